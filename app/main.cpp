@@ -1,0 +1,21 @@
+#include <GLES/gl.h>
+// GLES before GLUT: the toolkit header must not pull in desktop GL first.
+#include <GL/freeglut.h>
+
+#include "lighting.h"
+
+namespace app {
+
+int main(int argc, char *argv[]) {
+  glutInit(&argc, argv);
+  glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+  glutCreateWindow("15 - Lighting");
+  initScene();
+  glutDisplayFunc(display);
+  glutReshapeFunc(reshape);
+  // The animation, key and menu handlers join here.
+  glutMainLoop();
+  return 0;
+}
+
+}  // namespace app

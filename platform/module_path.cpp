@@ -1,0 +1,37 @@
+// GetModuleFileNameW: the running executable's path from /proc/self/exe.
+#include <unistd.h>
+
+#include <string>
+
+#include "utf8.h"
+#include "windows.h"
+
+namespace {
+
+std::string executablePath() {
+  std::string path(256, '\0');
+  for (;;) {
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length < 0) return {};
+    if (static_cast<size_t>(length) < path.size()) {
+      path.resize(static_cast<size_t>(length));
+      return path;
+    }
+    path.resize(path.size() * 2);  // readlink truncates silently: grow
+  }
+}
+
+}  // namespace
+
+DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
+  if (module != nullptr || fileName == nullptr || size == 0) return 0;
+  const std::u16string path = utf16FromUtf8(executablePath());
+  if (path.size() < size) {
+    path.copy(fileName, path.size());
+    fileName[path.size()] = u'\0';
+    return static_cast<DWORD>(path.size());
+  }
+  path.copy(fileName, size - 1);
+  fileName[size - 1] = u'\0';
+  return size;
+}

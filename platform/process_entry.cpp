@@ -1,0 +1,20 @@
+// The run-time start-up: the process entry on Linux, as the device's C
+// run-time owns it there. It hands WinMain the command line after the
+// program name, as one UTF-16 string, and exits with what WinMain returns.
+#include <string>
+
+#include "utf8.h"
+#include "windows.h"
+
+int main(int argc, char *argv[]) {
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
+  std::u16string wideCommandLine = utf16FromUtf8(commandLine);
+  // Any non-null value: the entry does not read it.
+  static int instance;
+  return WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr,
+                 wideCommandLine.data(), SW_SHOWDEFAULT);
+}

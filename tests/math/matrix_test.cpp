@@ -1,0 +1,214 @@
+// The projection and viewing transforms, read back from a real OpenGL ES 1.1
+// context after they have multiplied themselves onto the current matrix.
+#include "math/matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "support/egl_context.h"
+
+namespace {
+
+using Matrix = std::array<GLfloat, 16>;
+
+class MatrixTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(context_.error(), "");
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+  }
+
+  static Matrix current() {
+    Matrix m;
+    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+    return m;
+  }
+
+  static Matrix identityWith(std::initializer_list<std::pair<int, GLfloat>> set) {
+    Matrix m;
+    makeIdentity(m.data());
+    for (auto [index, value] : set) m[size_t(index)] = value;
+    return m;
+  }
+
+  static void expectNear(const Matrix &actual, const Matrix &expected,
+                         float tolerance = 1e-5f) {
+    for (size_t i = 0; i < 16; ++i)
+      EXPECT_NEAR(actual[i], expected[i], tolerance) << "element " << i;
+  }
+
+ private:
+  EglContext context_{4, 4};
+};
+
+TEST_F(MatrixTest, PerspectiveOf45DegreesMatchesGluPerspective) {
+  perspective(45.0f, 1.0f, 1.0f, 100.0f);
+  expectNear(current(), identityWith({{0, 2.41421f},
+                                      {5, 2.41421f},
+                                      {10, -1.02020f},
+                                      {11, -1.0f},
+                                      {14, -2.02020f},
+                                      {15, 0.0f}}));
+}
+
+TEST_F(MatrixTest, PerspectiveDividesTheCotangentByTheAspect) {
+  perspective(45.0f, 2.0f, 1.0f, 100.0f);
+  EXPECT_NEAR(current()[0], 2.41421f / 2.0f, 1e-5f);
+  EXPECT_NEAR(current()[5], 2.41421f, 1e-5f);
+}
+
+// M := M * P, not P * M: the translation already there stays in column 3
+// and the projection's -1 in row 3 pulls it into column 2.
+TEST_F(MatrixTest, PerspectiveMultipliesOntoTheRightOfTheCurrentMatrix) {
+  glTranslatef(1.0f, 2.0f, 3.0f);
+  perspective(45.0f, 1.0f, 1.0f, 100.0f);
+  const Matrix m = current();
+  EXPECT_NEAR(m[8], -1.0f, 1e-5f);
+  EXPECT_NEAR(m[9], -2.0f, 1e-5f);
+  EXPECT_NEAR(m[10], -1.02020f - 3.0f, 1e-5f);
+  EXPECT_NEAR(m[12], 0.0f, 1e-5f);
+  EXPECT_NEAR(m[14], -2.02020f, 1e-5f);
+}
+
+struct DegenerateProjection {
+  const char *name;
+  GLfloat fovy, aspect, zNear, zFar;
+};
+
+class DegeneratePerspectiveTest
+    : public MatrixTest,
+      public ::testing::WithParamInterface<DegenerateProjection> {};
+
+TEST_P(DegeneratePerspectiveTest, LeavesTheCurrentMatrixUntouched) {
+  glTranslatef(1.0f, 2.0f, 3.0f);
+  glScalef(2.0f, 3.0f, 4.0f);
+  const Matrix before = current();
+  const DegenerateProjection &p = GetParam();
+  perspective(p.fovy, p.aspect, p.zNear, p.zFar);
+  EXPECT_EQ(current(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, DegeneratePerspectiveTest,
+    ::testing::Values(DegenerateProjection{"NearEqualsFar", 45, 1, 5, 5},
+                      DegenerateProjection{"NoFieldOfView", 0, 1, 1, 100},
+                      DegenerateProjection{"ZeroAspect", 45, 0, 1, 100}),
+    [](const auto &info) { return info.param.name; });
+
+// Each value is what the documented single-precision order gives; the
+// other obvious orders (cos/sin in float, 1/tan in double, -2nf/(f-n),
+// -(n+f)/(f-n)) land one float away.
+TEST_F(MatrixTest, PerspectiveKeepsItsSinglePrecisionOrderOfOperations) {
+  perspective(33.0f, 1.0f, 7.0f, 10.0f);
+  Matrix m = current();
+  EXPECT_EQ(m[5], 0x1.b01ee8p+1f);
+  EXPECT_EQ(m[10], -0x1.6aaaacp+2f);
+  EXPECT_EQ(m[14], -0x1.755558p+5f);
+
+  glLoadIdentity();
+  perspective(120.0f, 1.0f, 0.1f, 10.0f);
+  m = current();
+  EXPECT_EQ(m[5], 0x1.279a72p-1f);
+  EXPECT_EQ(m[10], -0x1.052bf8p+0f);
+  EXPECT_EQ(m[14], -0x1.9dbcc8p-3f);
+}
+
+TEST_F(MatrixTest, LookAtFromThePositiveZAxisIsAPureTranslation) {
+  lookAt(0, 0, 3, 0, 0, 0, 0, 1, 0);
+  EXPECT_EQ(current(), identityWith({{14, -3.0f}}));
+}
+
+// Wherever the camera stands, the eye goes to the origin, the centre onto
+// the negative z axis, and up into the upper half of the y-z plane.
+TEST_F(MatrixTest, LookAtPutsTheEyeAtTheOriginFacingTheCentre) {
+  const GLfloat eye[3] = {1.0f, 2.0f, 3.0f}, center[3] = {-2.0f, 0.5f, 1.0f};
+  lookAt(eye[0], eye[1], eye[2], center[0], center[1], center[2], 0, 1, 0);
+  const Matrix m = current();
+  auto transform = [&](const GLfloat p[3], int row) {
+    return m[size_t(row)] * p[0] + m[size_t(4 + row)] * p[1] +
+           m[size_t(8 + row)] * p[2] + m[size_t(12 + row)];
+  };
+  for (int row = 0; row < 3; ++row) EXPECT_NEAR(transform(eye, row), 0, 1e-5f);
+  const float distance = std::sqrt(9.0f + 2.25f + 4.0f);
+  EXPECT_NEAR(transform(center, 0), 0, 1e-5f);
+  EXPECT_NEAR(transform(center, 1), 0, 1e-5f);
+  EXPECT_NEAR(transform(center, 2), -distance, 1e-5f);
+  const GLfloat above[3] = {eye[0], eye[1] + 1.0f, eye[2]};
+  EXPECT_NEAR(transform(above, 0), 0, 1e-5f);
+  EXPECT_GT(transform(above, 1), 0);
+}
+
+struct DegenerateCamera {
+  const char *name;
+  GLfloat eye[3], center[3], up[3];
+};
+
+class DegenerateLookAtTest
+    : public MatrixTest,
+      public ::testing::WithParamInterface<DegenerateCamera> {};
+
+// A zero-length direction is left zero, so the matrix gets zero rows and
+// nothing divides by zero.
+TEST_P(DegenerateLookAtTest, GivesZeroRowsWithoutFailing) {
+  const DegenerateCamera &c = GetParam();
+  lookAt(c.eye[0], c.eye[1], c.eye[2], c.center[0], c.center[1], c.center[2],
+         c.up[0], c.up[1], c.up[2]);
+  const Matrix m = current();
+  for (GLfloat value : m) EXPECT_TRUE(std::isfinite(value));
+  for (int column = 0; column < 3; ++column) {
+    EXPECT_EQ(m[size_t(4 * column + 0)], 0.0f) << "side, column " << column;
+    EXPECT_EQ(m[size_t(4 * column + 1)], 0.0f) << "up, column " << column;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, DegenerateLookAtTest,
+    ::testing::Values(
+        DegenerateCamera{"EyeOnTheCentre", {1, 2, 3}, {1, 2, 3}, {0, 1, 0}},
+        DegenerateCamera{"UpAlongTheView", {0, 0, 3}, {0, 0, 0}, {0, 0, 1}}),
+    [](const auto &info) { return info.param.name; });
+
+struct NormalizeCase {
+  const char *name;
+  GLfloat in[3], out[3];
+};
+
+class NormalizeTest : public ::testing::TestWithParam<NormalizeCase> {};
+
+// Exact results: the scale is 1/r, multiplied in (not a division by r), and
+// the squares are summed x, y, then z.
+TEST_P(NormalizeTest, GivesTheSinglePrecisionResult) {
+  const NormalizeCase &c = GetParam();
+  GLfloat v[3] = {c.in[0], c.in[1], c.in[2]};
+  normalize(v);
+  EXPECT_EQ(v[0], c.out[0]);
+  EXPECT_EQ(v[1], c.out[1]);
+  EXPECT_EQ(v[2], c.out[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vectors, NormalizeTest,
+    ::testing::Values(
+        NormalizeCase{"ZeroStaysZero", {0, 0, 0}, {0, 0, 0}},
+        NormalizeCase{"UnitStaysUnit", {0, -1, 0}, {0, -1, 0}},
+        NormalizeCase{"ScaleIsMultipliedIn",
+                      {3, 4, 12},
+                      {0x1.d89d8cp-3f, 0x1.3b13b2p-2f, 0x1.d89d8cp-1f}},
+        NormalizeCase{"SquaresSummedInOrder",
+                      {0.7f, 0.3f, 0.9f},
+                      {0x1.2ffdaep-1f, 0x1.04904cp-2f, 0x1.86d872p-1f}}),
+    [](const auto &info) { return info.param.name; });
+
+TEST(CrossTest, FollowsTheRightHandRule) {
+  const GLfloat x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+  GLfloat out[3];
+  cross(x, y, out);
+  EXPECT_EQ((std::array{out[0], out[1], out[2]}), (std::array{0.f, 0.f, 1.f}));
+  cross(z, y, out);
+  EXPECT_EQ((std::array{out[0], out[1], out[2]}), (std::array{-1.f, 0.f, 0.f}));
+}
+
+}  // namespace

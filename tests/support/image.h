@@ -1,0 +1,34 @@
+// An RGB image read back from a framebuffer or an X window.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb &, const Rgb &) = default;
+  friend std::ostream &operator<<(std::ostream &out, const Rgb &c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+  }
+};
+
+// Within `steps` of each other in every channel.
+inline bool near(Rgb a, Rgb b, int steps) {
+  return std::abs(a.r - b.r) <= steps && std::abs(a.g - b.g) <= steps &&
+         std::abs(a.b - b.b) <= steps;
+}
+
+// Rows top to bottom, as on the screen.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<Rgb> pixels;
+
+  Rgb at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+  friend bool operator==(const Image &, const Image &) = default;
+};
+
+// Writes the image as an 8-bit RGB PNG; false on failure.
+bool writePng(const Image &image, const std::string &path);

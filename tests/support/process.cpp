@@ -1,0 +1,53 @@
+#include "process.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "wait.h"
+
+extern char **environ;
+
+Process::Process(const std::vector<std::string> &argv,
+                 const std::string &display) {
+  std::vector<std::string> env;
+  for (char **entry = environ; *entry != nullptr; ++entry)
+    if (std::strncmp(*entry, "DISPLAY=", 8) != 0) env.emplace_back(*entry);
+  if (!display.empty()) env.push_back("DISPLAY=" + display);
+
+  std::vector<char *> args, envp;
+  for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
+  args.push_back(nullptr);
+  for (const std::string &entry : env) envp.push_back(const_cast<char *>(entry.c_str()));
+  envp.push_back(nullptr);
+
+  pid_ = fork();
+  if (pid_ == 0) {
+    execve(args[0], args.data(), envp.data());
+    _exit(127);
+  }
+}
+
+Process::~Process() {
+  if (pid_ > 0 && !status_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+std::optional<int> Process::wait(std::chrono::milliseconds timeout) {
+  if (pid_ <= 0) return 127;
+  waitUntil(
+      [&] {
+        int raw = 0;
+        if (waitpid(pid_, &raw, WNOHANG) != pid_) return false;
+        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        return true;
+      },
+      timeout);
+  return status_;
+}
+
+std::string programPath() { return LIGHTING_PROGRAM; }

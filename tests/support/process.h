@@ -1,0 +1,31 @@
+// A child process started with the given argument vector and DISPLAY, killed
+// and reaped when the object goes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Process {
+ public:
+  Process(const std::vector<std::string> &argv, const std::string &display);
+  ~Process();
+  Process(const Process &) = delete;
+  Process &operator=(const Process &) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  // The exit status (128 + signal for a signal), or nothing while it runs
+  // past the timeout.
+  std::optional<int> wait(std::chrono::milliseconds timeout);
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// The path of the program under test, set by the build.
+std::string programPath();

@@ -1,0 +1,120 @@
+#include "x11_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+
+#include "wait.h"
+
+X11Session::X11Session(const std::string &display)
+    : display_(XOpenDisplay(display.c_str())) {}
+
+X11Session::~X11Session() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+Window X11Session::root() const { return DefaultRootWindow(display_); }
+
+std::vector<Window> X11Session::topLevels() const {
+  Window rootWindow = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display_, root(), &rootWindow, &parent, &children, &count))
+    return {};
+  std::vector<Window> result(children, children + count);
+  if (children != nullptr) XFree(children);
+  return result;
+}
+
+std::string X11Session::title(Window window) const {
+  char *name = nullptr;
+  if (!XFetchName(display_, window, &name) || name == nullptr) return {};
+  std::string result = name;
+  XFree(name);
+  return result;
+}
+
+std::string X11Session::windowClass(Window window) const {
+  XClassHint hint{};
+  if (!XGetClassHint(display_, window, &hint)) return {};
+  std::string result = hint.res_class ? hint.res_class : "";
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return result;
+}
+
+std::vector<Window> X11Session::windowsTitled(const std::string &name) const {
+  std::vector<Window> result;
+  for (Window window : topLevels())
+    if (title(window) == name) result.push_back(window);
+  return result;
+}
+
+bool X11Session::isViewable(Window window) const {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display_, window, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
+Window X11Session::waitForWindow(const std::string &name) const {
+  Window found = None;
+  waitUntil([&] {
+    for (Window window : windowsTitled(name))
+      if (isViewable(window)) found = window;
+    return found != None;
+  });
+  return found;
+}
+
+Image X11Session::grab(Window window) const {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display_, window, &attributes)) return {};
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, root(), 0, 0, &x, &y, &child);
+  Image image{attributes.width, attributes.height,
+              std::vector<Rgb>(size_t(attributes.width) * attributes.height)};
+  // Only the part on the screen can be read.
+  const int screenWidth = DisplayWidth(display_, DefaultScreen(display_));
+  const int screenHeight = DisplayHeight(display_, DefaultScreen(display_));
+  const int left = std::max(x, 0), top = std::max(y, 0);
+  const int right = std::min(x + attributes.width, screenWidth);
+  const int bottom = std::min(y + attributes.height, screenHeight);
+  if (right <= left || bottom <= top) return image;
+  XImage *shot = XGetImage(display_, root(), left, top, unsigned(right - left),
+                           unsigned(bottom - top), AllPlanes, ZPixmap);
+  if (shot == nullptr) return image;
+  for (int row = top; row < bottom; ++row)
+    for (int column = left; column < right; ++column) {
+      const unsigned long pixel = XGetPixel(shot, column - left, row - top);
+      image.pixels[size_t(row - y) * image.width + (column - x)] = {
+          int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF),
+          int(pixel & 0xFF)};
+    }
+  XDestroyImage(shot);
+  return image;
+}
+
+void X11Session::requestClose(Window window) const {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XSync(display_, False);
+}
+
+Window X11Session::createCover() const {
+  const int screen = DefaultScreen(display_);
+  Window cover = XCreateSimpleWindow(
+      display_, root(), 0, 0, unsigned(DisplayWidth(display_, screen)),
+      unsigned(DisplayHeight(display_, screen)), 0, 0,
+      WhitePixel(display_, screen));
+  XStoreName(display_, cover, "cover");
+  XMapRaised(display_, cover);
+  XSync(display_, False);
+  return cover;
+}

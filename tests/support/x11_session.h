@@ -1,0 +1,44 @@
+// A client connection to a test X server: the windows on it, their
+// pixels, and the user's input (XTest), as a person at that screen.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+#include "image.h"
+
+class X11Session {
+ public:
+  explicit X11Session(const std::string &display);
+  ~X11Session();
+  X11Session(const X11Session &) = delete;
+  X11Session &operator=(const X11Session &) = delete;
+
+  Display *display() const { return display_; }
+  Window root() const;
+
+  // Children of the root, bottom of the stack first.
+  std::vector<Window> topLevels() const;
+  std::vector<Window> windowsTitled(const std::string &title) const;
+  std::string title(Window window) const;
+  std::string windowClass(Window window) const;
+  bool isViewable(Window window) const;
+
+  // The one viewable window with this title, waiting up to 10 s; None if
+  // it does not appear.
+  Window waitForWindow(const std::string &title) const;
+
+  // The window's pixels as on the screen; parts off the screen are black.
+  Image grab(Window window) const;
+
+  // Asks the window to close, as a window manager's close button does.
+  void requestClose(Window window) const;
+
+  // A plain window of another client over the whole screen.
+  Window createCover() const;
+
+ private:
+  Display *display_;
+};

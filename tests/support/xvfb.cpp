@@ -1,0 +1,48 @@
+#include "xvfb.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+Xvfb::Xvfb(int width, int height) {
+  int ready[2];
+  if (pipe(ready) != 0) return;
+  const std::string fd = std::to_string(ready[1]);
+  const std::string screen =
+      std::to_string(width) + "x" + std::to_string(height) + "x24";
+  pid_ = fork();
+  if (pid_ == 0) {
+    close(ready[0]);
+    freopen("/dev/null", "w", stderr);  // its start-up chatter
+    // -displayfd: the server picks a free display and writes its number
+    // there once it accepts connections.
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
+           screen.c_str(), "-nolisten", "tcp", "-noreset", nullptr);
+    _exit(127);
+  }
+  close(ready[1]);
+  std::string number;
+  pollfd waiting{ready[0], POLLIN, 0};
+  char c = 0;
+  while (poll(&waiting, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 &&
+         c != '\n')
+    number += c;
+  close(ready[0]);
+  if (c == '\n' && !number.empty()) display_ = ":" + number;
+}
+
+Xvfb::~Xvfb() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+}
+
+void Xvfb::stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
