@@ -107,14 +107,22 @@ void X11Session::requestClose(Window window) const {
   XSync(display_, False);
 }
 
-Window X11Session::createCover() const {
+Window X11Session::createWindow(const std::string &name,
+                                const std::string &className, bool mapped,
+                                Window parent) const {
   const int screen = DefaultScreen(display_);
-  Window cover = XCreateSimpleWindow(
-      display_, root(), 0, 0, unsigned(DisplayWidth(display_, screen)),
+  Window window = XCreateSimpleWindow(
+      display_, parent == None ? root() : parent, 0, 0,
+      unsigned(DisplayWidth(display_, screen)),
       unsigned(DisplayHeight(display_, screen)), 0, 0,
       WhitePixel(display_, screen));
-  XStoreName(display_, cover, "cover");
-  XMapRaised(display_, cover);
+  XStoreName(display_, window, name.c_str());
+  if (!className.empty()) {
+    std::string instance = "test", windowClass = className;
+    XClassHint hint{instance.data(), windowClass.data()};
+    XSetClassHint(display_, window, &hint);
+  }
+  if (mapped) XMapRaised(display_, window);
   XSync(display_, False);
-  return cover;
+  return window;
 }

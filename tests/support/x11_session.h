@@ -36,8 +36,13 @@ class X11Session {
   // Asks the window to close, as a window manager's close button does.
   void requestClose(Window window) const;
 
+  // A window of this client with the given title and WM_CLASS class (none
+  // when empty), mapped on top, or left unmapped.
+  Window createWindow(const std::string &title, const std::string &className,
+                      bool mapped = true, Window parent = None) const;
+
   // A plain window of another client over the whole screen.
-  Window createCover() const;
+  Window createCover() const { return createWindow("cover", "Cover"); }
 
  private:
   Display *display_;

@@ -1,11 +1,12 @@
 #include "xvfb.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 
 Xvfb::Xvfb(int width, int height) {
   int ready[2];
@@ -16,7 +17,11 @@ Xvfb::Xvfb(int width, int height) {
   pid_ = fork();
   if (pid_ == 0) {
     close(ready[0]);
-    freopen("/dev/null", "w", stderr);  // its start-up chatter
+    // Not to outlive a crashed test, nor hold its output open.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, STDOUT_FILENO);
+    dup2(devNull, STDERR_FILENO);
     // -displayfd: the server picks a free display and writes its number
     // there once it accepts connections.
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0",

@@ -1,0 +1,183 @@
+// FindWindowW and SetForegroundWindow against real windows on our own Xvfb.
+// gtest before Xlib, whose None and Bool macros clash with its names.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xutil.h>
+// clang-format on
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "support/x11_session.h"
+#include "support/xvfb.h"
+#include "x11_handle.h"
+
+namespace {
+
+constexpr const WCHAR *kToolkitClass = u"GLUT|ES";
+
+class WindowTest : public ::testing::Test {
+ protected:
+  // One server for the process, started on first use: the layer keeps the
+  // first connection it opens.
+  static const std::string &serverDisplay() {
+    static const std::string display = [] {
+      static Xvfb server;
+      setenv("DISPLAY", server.display().c_str(), 1);
+      return server.display();
+    }();
+    return display;
+  }
+
+  void SetUp() override {
+    ASSERT_NE(serverDisplay(), "") << "Xvfb did not start";
+    x_ = std::make_unique<X11Session>(serverDisplay());
+    ASSERT_NE(x_->display(), nullptr);
+  }
+
+  void TearDown() override {
+    for (Window window : x_->topLevels()) XDestroyWindow(x_->display(), window);
+    XSync(x_->display(), False);
+  }
+
+  // Bottom of the stack first.
+  int stackPosition(Window window) const {
+    const std::vector<Window> stack = x_->topLevels();
+    return int(std::find(stack.begin(), stack.end(), window) - stack.begin());
+  }
+
+  std::unique_ptr<X11Session> x_;
+};
+
+struct ToolkitWindow {
+  const char *name;
+  const char *title;
+  bool mapped;
+};
+
+class FindToolkitWindowTest
+    : public WindowTest,
+      public ::testing::WithParamInterface<ToolkitWindow> {};
+
+TEST_P(FindToolkitWindowTest, FindsItByClassWhateverItsTitle) {
+  x_->createWindow("before", "Other");
+  const Window window =
+      x_->createWindow(GetParam().title, "GLUT|ES", GetParam().mapped);
+  x_->createWindow("after", "Other");
+  EXPECT_EQ(FindWindowW(kToolkitClass, nullptr), handleFromWindow(window));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FindToolkitWindowTest,
+    ::testing::Values(ToolkitWindow{"Lighting", "15 - Lighting", true},
+                      ToolkitWindow{"Untitled", "", true},
+                      ToolkitWindow{"AnotherProgram", "teapot", true},
+                      ToolkitWindow{"Unmapped", "15 - Lighting", false}),
+    [](const auto &info) { return info.param.name; });
+
+TEST_F(WindowTest, FindsAToolkitWindowInsideAWindowManagerFrame) {
+  const Window frame = x_->createWindow("", "");
+  const Window window = x_->createWindow("15 - Lighting", "GLUT|ES", true, frame);
+  EXPECT_EQ(FindWindowW(kToolkitClass, nullptr), handleFromWindow(window));
+}
+
+class NoToolkitWindowTest : public WindowTest,
+                            public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(NoToolkitWindowTest, FindsNothingForAnyOtherClass) {
+  x_->createWindow("15 - Lighting", GetParam());
+  EXPECT_EQ(FindWindowW(kToolkitClass, nullptr), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, NoToolkitWindowTest,
+                         ::testing::Values("", "GLUT", "glut|es", "GLUT|ES ",
+                                           "XTerm"));
+
+TEST_F(WindowTest, FindsNothingOnAnEmptyDisplay) {
+  EXPECT_EQ(FindWindowW(kToolkitClass, nullptr), nullptr);
+}
+
+TEST_F(WindowTest, AGivenTitleMustMatchToo) {
+  const Window window = x_->createWindow("15 - Lighting", "GLUT|ES");
+  EXPECT_EQ(FindWindowW(kToolkitClass, u"15 - Lighting"),
+            handleFromWindow(window));
+  EXPECT_EQ(FindWindowW(kToolkitClass, u"15 - Lighting "), nullptr);
+}
+
+// Window ids of both parities: the handle's lowest bit is always free and
+// the handle always names the window it was made from.
+TEST_F(WindowTest, HandlesKeepTheLowestBitFree) {
+  const Window first = x_->createWindow("first", "GLUT|ES");
+  const Window second = x_->createWindow("second", "GLUT|ES");
+  ASSERT_NE(first % 2, second % 2);
+  for (auto [window, title] : {std::pair{first, u"first"}, {second, u"second"}}) {
+    HWND handle = FindWindowW(kToolkitClass, title);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(handle) & 1, 0u);
+    EXPECT_EQ(windowFromHandle(handle), window);
+  }
+}
+
+TEST_F(WindowTest, SetForegroundWindowRaisesItAboveACoveringWindow) {
+  const Window window = x_->createWindow("15 - Lighting", "GLUT|ES");
+  const Window cover = x_->createCover();
+  ASSERT_LT(stackPosition(window), stackPosition(cover));
+  EXPECT_TRUE(SetForegroundWindow(FindWindowW(kToolkitClass, nullptr)));
+  XSync(x_->display(), False);
+  EXPECT_GT(stackPosition(window), stackPosition(cover));
+}
+
+HWND withOwnedWindows(HWND handle) {
+  return reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(handle) | 1);
+}
+
+TEST_F(WindowTest, LowestBitRaisesTheOwnedWindowsToo) {
+  const Window window = x_->createWindow("15 - Lighting", "GLUT|ES");
+  const Window owned = x_->createWindow("dialog", "Dialog");
+  XSetTransientForHint(x_->display(), owned, window);
+  const Window cover = x_->createCover();
+  const HWND handle = FindWindowW(kToolkitClass, nullptr);
+
+  EXPECT_TRUE(SetForegroundWindow(handle));
+  XSync(x_->display(), False);
+  EXPECT_LT(stackPosition(owned), stackPosition(cover));
+
+  EXPECT_TRUE(SetForegroundWindow(withOwnedWindows(handle)));
+  XSync(x_->display(), False);
+  EXPECT_GT(stackPosition(window), stackPosition(cover));
+  EXPECT_GT(stackPosition(owned), stackPosition(cover));
+}
+
+TEST_F(WindowTest, AWindowThatIsGoneIsRefusedNotFatal) {
+  const Window window = x_->createWindow("15 - Lighting", "GLUT|ES");
+  const HWND handle = FindWindowW(kToolkitClass, nullptr);
+  XDestroyWindow(x_->display(), window);
+  XSync(x_->display(), False);
+  EXPECT_FALSE(SetForegroundWindow(withOwnedWindows(handle)));
+  EXPECT_FALSE(SetForegroundWindow(nullptr));
+}
+
+// In a fresh process each, since the layer keeps its first connection.
+class NoDisplayTest : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(NoDisplayTest, FindsNothing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (*GetParam() == '\0')
+          unsetenv("DISPLAY");
+        else
+          setenv("DISPLAY", GetParam(), 1);
+        std::exit(FindWindowW(kToolkitClass, nullptr) == nullptr &&
+                          !SetForegroundWindow(withOwnedWindows(nullptr))
+                      ? 0
+                      : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, NoDisplayTest,
+                         ::testing::Values("", ":4711", "nonsense"));
+
+}  // namespace
