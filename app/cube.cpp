@@ -38,12 +38,12 @@ struct Face {
 };
 
 constexpr Face kFaces[6] = {
-    {0, {0, 0, 1}, true, {1, 0, 0, 1}},    // front, red
-    {4, {0, 0, -1}, false, {}},            // back
-    {8, {-1, 0, 0}, true, {0, 1, 0, 1}},   // left, green
-    {12, {1, 0, 0}, false, {}},            // right
-    {16, {0, 1, 0}, true, {0, 0, 1, 1}},   // top, blue
-    {20, {0, -1, 0}, false, {}},           // bottom
+    {0, {0, 0, 1}, true, {1, 0, 0, 1}},   // front, red
+    {4, {0, 0, -1}, false, {}},           // back
+    {8, {-1, 0, 0}, true, {0, 1, 0, 1}},  // left, green
+    {12, {1, 0, 0}, false, {}},           // right
+    {16, {0, 1, 0}, true, {0, 0, 1, 1}},  // top, blue
+    {20, {0, -1, 0}, false, {}},          // bottom
 };
 
 }  // namespace
@@ -57,8 +57,7 @@ void display() {
 
   for (const Face &face : kFaces) {
     if (face.setsColour)
-      glColor4f(face.colour[0], face.colour[1], face.colour[2],
-                face.colour[3]);
+      glColor4f(face.colour[0], face.colour[1], face.colour[2], face.colour[3]);
     glNormal3f(face.normal[0], face.normal[1], face.normal[2]);
     glDrawArrays(GL_TRIANGLE_STRIP, face.first, 4);
   }

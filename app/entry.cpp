@@ -27,8 +27,8 @@ char *toAnsi(const WCHAR *text) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
   if (HWND existing = FindWindowW(kToolkitWindowClass, nullptr)) {
     // The lowest bit brings the windows it owns forward too.
-    SetForegroundWindow(reinterpret_cast<HWND>(
-        reinterpret_cast<uintptr_t>(existing) | 0x01));
+    SetForegroundWindow(
+        reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(existing) | 0x01));
     return 0;
   }
 

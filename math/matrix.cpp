@@ -9,7 +9,8 @@ namespace {
 
 // pi / 360 rounded to single precision: degrees of the full field of view
 // to radians of half of it.
-constexpr GLfloat kHalfAngleRadiansPerDegree = std::bit_cast<GLfloat>(0x3C0EFA35u);
+constexpr GLfloat kHalfAngleRadiansPerDegree =
+    std::bit_cast<GLfloat>(0x3C0EFA35u);
 
 }  // namespace
 

@@ -55,8 +55,8 @@ std::u16string utf16FromUtf8(std::string_view bytes) {
     size_t taken = 1;
     while (taken < length && i + taken < bytes.size()) {
       const auto next = static_cast<unsigned char>(bytes[i + taken]);
-      const bool allowed = taken == 1 ? next >= low && next <= high
-                                      : isContinuation(next);
+      const bool allowed =
+          taken == 1 ? next >= low && next <= high : isContinuation(next);
       if (!allowed) break;
       c = (c << 6) | (next & 0x3F);
       ++taken;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "x11_handle.h"
 #include "windows.h"
+#include "x11_handle.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ class IgnoreXErrors {
 };
 
 std::string narrow(LPCWSTR text) {
-  const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0,
-                                       nullptr, nullptr);
+  const int size =
+      WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(size), '\0');
   WideCharToMultiByte(CP_ACP, 0, text, -1, out.data(), size, nullptr, nullptr);
   out.resize(std::strlen(out.c_str()));

@@ -48,7 +48,8 @@ class DrawingTest : public ::testing::Test {
 
   static void expectCentredSquare(const Image &image, Rgb colour) {
     const int middle = kSize / 2;
-    EXPECT_PRED3(near, image.at(middle, middle), colour, 2) << image.at(middle, middle);
+    EXPECT_PRED3(near, image.at(middle, middle), colour, 2)
+        << image.at(middle, middle);
     for (int edge : {kNearFaceFirst, kNearFaceLast}) {
       EXPECT_PRED3(near, image.at(edge, middle), colour, 2) << "x " << edge;
       EXPECT_PRED3(near, image.at(middle, edge), colour, 2) << "y " << edge;
@@ -121,6 +122,7 @@ TEST_F(DrawingTest, FrontViewIsACentredSquareInTheLitGreyMaterial) {
 
 struct Pose {
   const char *name;
+  friend void PrintTo(const Pose &c, std::ostream *out) { *out << c.name; }
   GLfloat rotX, rotY;
   Rgb colour;  // of the face that turns to the camera, with colour material
 };

@@ -27,7 +27,8 @@ class MatrixTest : public ::testing::Test {
     return m;
   }
 
-  static Matrix identityWith(std::initializer_list<std::pair<int, GLfloat>> set) {
+  static Matrix identityWith(
+      std::initializer_list<std::pair<int, GLfloat>> set) {
     Matrix m;
     makeIdentity(m.data());
     for (auto [index, value] : set) m[size_t(index)] = value;
@@ -75,6 +76,9 @@ TEST_F(MatrixTest, PerspectiveMultipliesOntoTheRightOfTheCurrentMatrix) {
 
 struct DegenerateProjection {
   const char *name;
+  friend void PrintTo(const DegenerateProjection &c, std::ostream *out) {
+    *out << c.name;
+  }
   GLfloat fovy, aspect, zNear, zFar;
 };
 
@@ -143,6 +147,9 @@ TEST_F(MatrixTest, LookAtPutsTheEyeAtTheOriginFacingTheCentre) {
 
 struct DegenerateCamera {
   const char *name;
+  friend void PrintTo(const DegenerateCamera &c, std::ostream *out) {
+    *out << c.name;
+  }
   GLfloat eye[3], center[3], up[3];
 };
 
@@ -173,6 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct NormalizeCase {
   const char *name;
+  friend void PrintTo(const NormalizeCase &c, std::ostream *out) {
+    *out << c.name;
+  }
   GLfloat in[3], out[3];
 };
 

@@ -1,7 +1,6 @@
 // UTF-16 to the ANSI code page (UTF-8 here): sizes, contents, truncation.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -10,6 +9,9 @@ namespace {
 
 struct Conversion {
   const char *name;
+  friend void PrintTo(const Conversion &c, std::ostream *out) {
+    *out << c.name;
+  }
   std::u16string text;  // without its terminator
   std::string utf8;     // without its terminator
 };
@@ -23,8 +25,8 @@ TEST_P(CodePageTest, ConvertsThroughTheTerminator) {
                                        0, nullptr, nullptr);
   ASSERT_EQ(size, int(c.utf8.size() + 1));
   std::string out(size_t(size), 'x');
-  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, c.text.c_str(), -1, out.data(),
-                                size, nullptr, nullptr),
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, c.text.c_str(), -1, out.data(), size,
+                                nullptr, nullptr),
             size);
   EXPECT_EQ(out, c.utf8 + '\0');
 }
@@ -58,11 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"Ascii", u"/usr/bin/lighting -x", "/usr/bin/lighting -x"},
         Conversion{"TwoByte", u"caf\u00e9 \u00fc", "caf\xc3\xa9 \xc3\xbc"},
         Conversion{"ThreeByte", u"\u20ac\u4e2d", "\xe2\x82\xac\xe4\xb8\xad"},
-        Conversion{"Astral", u"a\U0001F600b", "a\xf0\x9f\x98\x80" "b"},
+        Conversion{"Astral", u"a\U0001F600b",
+                   "a\xf0\x9f\x98\x80"
+                   "b"},
         Conversion{"LoneHighSurrogate", std::u16string{u'a', 0xD83D, u'b'},
-                   "a\xef\xbf\xbd" "b"},
+                   "a\xef\xbf\xbd"
+                   "b"},
         Conversion{"LoneLowSurrogate", std::u16string{0xDE00, u'b'},
-                   "\xef\xbf\xbd" "b"},
+                   "\xef\xbf\xbd"
+                   "b"},
         Conversion{"HighSurrogateLast", std::u16string{u'a', 0xD83D},
                    "a\xef\xbf\xbd"},
         Conversion{"SwappedPair", std::u16string{0xDE00, 0xD83D},
@@ -73,11 +79,14 @@ TEST(CodePageErrorsTest, RefuseWhatCannotBeConverted) {
   char out[8] = {};
   EXPECT_EQ(WideCharToMultiByte(1252, 0, u"a", -1, out, 8, nullptr, nullptr), 0)
       << "unknown code page";
-  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, nullptr, -1, out, 8, nullptr, nullptr),
+  EXPECT_EQ(
+      WideCharToMultiByte(CP_ACP, 0, nullptr, -1, out, 8, nullptr, nullptr), 0);
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"a", 0, out, 8, nullptr, nullptr),
             0);
-  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"a", 0, out, 8, nullptr, nullptr), 0);
-  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"a", -2, out, 8, nullptr, nullptr), 0);
-  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"a", -1, out, 8, nullptr, nullptr), 2);
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"a", -2, out, 8, nullptr, nullptr),
+            0);
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"a", -1, out, 8, nullptr, nullptr),
+            2);
 }
 
 }  // namespace

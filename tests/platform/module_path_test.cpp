@@ -1,8 +1,7 @@
 // GetModuleFileNameW: the running executable's path and its truncation.
+#include <gtest/gtest.h>
 #include <unistd.h>
 #include <windows.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +20,9 @@ std::u16string ownPath() {
 
 struct Truncation {
   const char *name;
+  friend void PrintTo(const Truncation &c, std::ostream *out) {
+    *out << c.name;
+  }
   int sizeAfterLength;  // the buffer size, relative to the path's length
 };
 
@@ -43,11 +45,12 @@ TEST_P(ModulePathTest, TruncatesWithinTheBuffer) {
   for (size_t i = size; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0xBEEF);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, ModulePathTest,
-    ::testing::Values(Truncation{"Roomy", 10}, Truncation{"ExactFit", 1},
-                      Truncation{"OneShort", 0}, Truncation{"TwoShort", -1}),
-    [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sizes, ModulePathTest,
+                         ::testing::Values(Truncation{"Roomy", 10},
+                                           Truncation{"ExactFit", 1},
+                                           Truncation{"OneShort", 0},
+                                           Truncation{"TwoShort", -1}),
+                         [](const auto &info) { return info.param.name; });
 
 TEST(ModulePathEdgesTest, TinyBuffersAndOtherModules) {
   WCHAR unit = 0xBEEF;
@@ -57,9 +60,9 @@ TEST(ModulePathEdgesTest, TinyBuffersAndOtherModules) {
   EXPECT_EQ(unit, 0);
   static int other;
   WCHAR buffer[MAX_PATH];
-  EXPECT_EQ(GetModuleFileNameW(reinterpret_cast<HMODULE>(&other), buffer,
-                               MAX_PATH),
-            0u);
+  EXPECT_EQ(
+      GetModuleFileNameW(reinterpret_cast<HMODULE>(&other), buffer, MAX_PATH),
+      0u);
 }
 
 // The probe, copied into a directory, reports its own path into a MAX_PATH
@@ -86,7 +89,8 @@ class ModulePathProbeTest : public ::testing::Test {
     FILE *out = popen(("'" + copy.string() + "'").c_str(), "r");
     if (out == nullptr) return report;
     char line[4096];
-    if (std::fgets(line, sizeof line, out)) report.count = unsigned(std::stoul(line));
+    if (std::fgets(line, sizeof line, out))
+      report.count = unsigned(std::stoul(line));
     if (std::fgets(line, sizeof line, out)) report.path = line;
     if (std::fgets(line, sizeof line, out)) report.guard = line;
     pclose(out);
@@ -108,7 +112,8 @@ TEST_F(ModulePathProbeTest, PathOver260UnitsIsCutAtTheBuffer) {
 }
 
 TEST_F(ModulePathProbeTest, NonAsciiPathArrivesWhole) {
-  const fs::path directory = root_ / "caf\xc3\xa9-\xe2\x82\xac-\xf0\x9f\x98\x80";
+  const fs::path directory =
+      root_ / "caf\xc3\xa9-\xe2\x82\xac-\xf0\x9f\x98\x80";
   const std::string full = (directory / "probe").string();
   const ProbeReport report = runFrom(directory);
   EXPECT_EQ(report.count, utf16FromUtf8(full).size());

@@ -7,6 +7,7 @@ namespace {
 
 struct Decoding {
   const char *name;
+  friend void PrintTo(const Decoding &c, std::ostream *out) { *out << c.name; }
   std::string bytes;
   std::u16string text;
 };
@@ -23,7 +24,10 @@ INSTANTIATE_TEST_SUITE_P(
         Decoding{"Empty", "", u""},
         Decoding{"AllWidths", "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80",
                  u"a\u00e9\u20ac\U0001F600"},
-        Decoding{"StrayContinuation", "a\x80" "b", u"a\ufffdb"},
+        Decoding{"StrayContinuation",
+                 "a\x80"
+                 "b",
+                 u"a\ufffdb"},
         Decoding{"InvalidLead", "\xff\xfe", u"\ufffd\ufffd"},
         Decoding{"Truncated", "a\xe2\x82", u"a\ufffd"},
         Decoding{"TruncatedThenAscii", "\xe2\x82z", u"\ufffdz"},

@@ -53,6 +53,9 @@ class WindowTest : public ::testing::Test {
 
 struct ToolkitWindow {
   const char *name;
+  friend void PrintTo(const ToolkitWindow &c, std::ostream *out) {
+    *out << c.name;
+  }
   const char *title;
   bool mapped;
 };
@@ -79,12 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, FindsAToolkitWindowInsideAWindowManagerFrame) {
   const Window frame = x_->createWindow("", "");
-  const Window window = x_->createWindow("15 - Lighting", "GLUT|ES", true, frame);
+  const Window window =
+      x_->createWindow("15 - Lighting", "GLUT|ES", true, frame);
   EXPECT_EQ(FindWindowW(kToolkitClass, nullptr), handleFromWindow(window));
 }
 
 class NoToolkitWindowTest : public WindowTest,
-                            public ::testing::WithParamInterface<const char *> {};
+                            public ::testing::WithParamInterface<const char *> {
+};
 
 TEST_P(NoToolkitWindowTest, FindsNothingForAnyOtherClass) {
   x_->createWindow("15 - Lighting", GetParam());
@@ -112,7 +117,8 @@ TEST_F(WindowTest, HandlesKeepTheLowestBitFree) {
   const Window first = x_->createWindow("first", "GLUT|ES");
   const Window second = x_->createWindow("second", "GLUT|ES");
   ASSERT_NE(first % 2, second % 2);
-  for (auto [window, title] : {std::pair{first, u"first"}, {second, u"second"}}) {
+  for (auto [window, title] :
+       {std::pair{first, u"first"}, {second, u"second"}}) {
     HWND handle = FindWindowW(kToolkitClass, title);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(handle) & 1, 0u);
     EXPECT_EQ(windowFromHandle(handle), window);

@@ -8,12 +8,18 @@
 namespace {
 
 EGLConfig exactRgb8Config(EGLDisplay display) {
-  const EGLint wanted[] = {EGL_SURFACE_TYPE,    EGL_PBUFFER_BIT,
-                           EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
-                           EGL_RED_SIZE,        8,
-                           EGL_GREEN_SIZE,      8,
-                           EGL_BLUE_SIZE,       8,
-                           EGL_DEPTH_SIZE,      16,
+  const EGLint wanted[] = {EGL_SURFACE_TYPE,
+                           EGL_PBUFFER_BIT,
+                           EGL_RENDERABLE_TYPE,
+                           EGL_OPENGL_ES_BIT,
+                           EGL_RED_SIZE,
+                           8,
+                           EGL_GREEN_SIZE,
+                           8,
+                           EGL_BLUE_SIZE,
+                           8,
+                           EGL_DEPTH_SIZE,
+                           16,
                            EGL_NONE};
   EGLint count = 0;
   eglChooseConfig(display, wanted, nullptr, 0, &count);
@@ -32,11 +38,11 @@ EGLConfig exactRgb8Config(EGLDisplay display) {
 
 }  // namespace
 
-EglContext::EglContext(int width, int height)
-    : width_(width), height_(height) {
+EglContext::EglContext(int width, int height) : width_(width), height_(height) {
   display_ = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA,
                                    EGL_DEFAULT_DISPLAY, nullptr);
-  if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) {
+  if (display_ == EGL_NO_DISPLAY ||
+      !eglInitialize(display_, nullptr, nullptr)) {
     error_ = "no surfaceless EGL display";
     return;
   }
@@ -78,7 +84,8 @@ Image EglContext::read() const {
   Image image{width_, height_, std::vector<Rgb>(size_t(width_) * height_)};
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
-      const unsigned char *p = &rgba[(size_t(height_ - 1 - y) * width_ + x) * 4];
+      const unsigned char *p =
+          &rgba[(size_t(height_ - 1 - y) * width_ + x) * 4];
       image.pixels[size_t(y) * width_ + x] = {p[0], p[1], p[2]};
     }
   return image;

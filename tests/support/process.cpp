@@ -18,9 +18,11 @@ Process::Process(const std::vector<std::string> &argv,
   if (!display.empty()) env.push_back("DISPLAY=" + display);
 
   std::vector<char *> args, envp;
-  for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
+  for (const std::string &arg : argv)
+    args.push_back(const_cast<char *>(arg.c_str()));
   args.push_back(nullptr);
-  for (const std::string &entry : env) envp.push_back(const_cast<char *>(entry.c_str()));
+  for (const std::string &entry : env)
+    envp.push_back(const_cast<char *>(entry.c_str()));
   envp.push_back(nullptr);
 
   pid_ = fork();

@@ -1,7 +1,7 @@
 #include "toolkit_double.h"
 
-#include <GLES/gl.h>
 #include <GL/freeglut.h>
+#include <GLES/gl.h>
 
 ToolkitCalls toolkitCalls;
 

@@ -95,13 +95,28 @@ Image X11Session::grab(Window window) const {
   return image;
 }
 
+void X11Session::watchTopLevels() const {
+  XSelectInput(display_, root(), SubstructureNotifyMask);
+  XSync(display_, False);
+}
+
+int X11Session::createdTopLevels() const {
+  XSync(display_, False);
+  int created = 0;
+  XEvent event;
+  while (XCheckTypedWindowEvent(display_, root(), CreateNotify, &event))
+    ++created;
+  return created;
+}
+
 void X11Session::requestClose(Window window) const {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
   event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = long(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[0] =
+      long(XInternAtom(display_, "WM_DELETE_WINDOW", False));
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
   XSync(display_, False);
@@ -111,11 +126,11 @@ Window X11Session::createWindow(const std::string &name,
                                 const std::string &className, bool mapped,
                                 Window parent) const {
   const int screen = DefaultScreen(display_);
-  Window window = XCreateSimpleWindow(
-      display_, parent == None ? root() : parent, 0, 0,
-      unsigned(DisplayWidth(display_, screen)),
-      unsigned(DisplayHeight(display_, screen)), 0, 0,
-      WhitePixel(display_, screen));
+  Window window =
+      XCreateSimpleWindow(display_, parent == None ? root() : parent, 0, 0,
+                          unsigned(DisplayWidth(display_, screen)),
+                          unsigned(DisplayHeight(display_, screen)), 0, 0,
+                          WhitePixel(display_, screen));
   XStoreName(display_, window, name.c_str());
   if (!className.empty()) {
     std::string instance = "test", windowClass = className;

@@ -36,6 +36,11 @@ class X11Session {
   // Asks the window to close, as a window manager's close button does.
   void requestClose(Window window) const;
 
+  // Starts noting top-level windows that any client creates; the count
+  // of those created since.
+  void watchTopLevels() const;
+  int createdTopLevels() const;
+
   // A window of this client with the given title and WM_CLASS class (none
   // when empty), mapped on top, or left unmapped.
   Window createWindow(const std::string &title, const std::string &className,

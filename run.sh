@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds and runs the program on $DISPLAY; with no display, runs it on a
+# virtual X server for a few seconds and saves screenshots.
+source "$(dirname "$0")/scripts/setup.sh"
+
+if [[ -n "${DISPLAY:-}" ]]; then
+  exec ./build/lighting "$@"
+fi
+mkdir -p build/screenshots
+echo "no DISPLAY: running the program on a virtual X server"
+./build/tools/showcase ./build/lighting build/screenshots
+echo "screenshots are in $PWD/build/screenshots"

@@ -1,0 +1,106 @@
+// Start-up, single instance, arguments and closing of the real program.
+#include "program_fixture.h"
+// After gtest: Xlib's None and Bool macros clash with its names.
+#include <X11/Xutil.h>
+
+namespace {
+
+constexpr Rgb kLitGrey{92, 122, 214};  // the front face straight on
+
+TEST_F(ProgramTest, OpensItsWindowWithTheLitCube) {
+  auto program = start();
+  const Window window = x_->waitForWindow(kTitle);
+  ASSERT_NE(window, None);
+  EXPECT_EQ(x_->windowClass(window), "GLUT|ES");
+  Image image;
+  EXPECT_TRUE(waitUntil([&] {
+    image = x_->grab(window);
+    return lookOf(image).grey > 1000;
+  }));
+  const Look look = lookOf(image);
+  EXPECT_EQ(look.other + look.pure, 0);
+  EXPECT_GT(look.black, look.grey) << "the cube fills the middle only";
+  EXPECT_EQ(image.at(10, 10), (Rgb{0, 0, 0}));
+  EXPECT_NE(image.at(image.width / 2, image.height / 2), (Rgb{0, 0, 0}));
+}
+
+TEST_F(ProgramTest, ClosingTheWindowEndsWithStatusZero) {
+  std::unique_ptr<Process> program;
+  const Window window = startAndWaitForCube(program);
+  ASSERT_NE(window, None);
+  x_->requestClose(window);
+  EXPECT_EQ(program->wait(10s), 0);
+}
+
+// Whose window it is does not matter: any window of the toolkit's class.
+struct FirstWindow {
+  const char *name;
+  friend void PrintTo(const FirstWindow &c, std::ostream *out) {
+    *out << c.name;
+  }
+  bool ownProgram;
+};
+
+class SecondStartTest : public ProgramTest,
+                        public ::testing::WithParamInterface<FirstWindow> {};
+
+TEST_P(SecondStartTest, RaisesTheWindowThereAndOpensNone) {
+  std::unique_ptr<Process> first;
+  const Window window = GetParam().ownProgram
+                            ? startAndWaitForCube(first)
+                            : x_->createWindow("another demo", "GLUT|ES");
+  ASSERT_NE(window, None);
+  const Window cover = x_->createCover();
+  x_->watchTopLevels();
+
+  auto second = start();
+  EXPECT_EQ(second->wait(10s), 0);
+  EXPECT_EQ(x_->createdTopLevels(), 0);
+  const std::vector<Window> stack = x_->topLevels();
+  EXPECT_GT(std::find(stack.begin(), stack.end(), window),
+            std::find(stack.begin(), stack.end(), cover));
+  if (first) {
+    EXPECT_FALSE(first->wait(0ms).has_value()) << "the first runs on";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, SecondStartTest,
+                         ::testing::Values(FirstWindow{"ThisProgram", true},
+                                           FirstWindow{"AnotherProgram",
+                                                       false}),
+                         [](const auto &info) { return info.param.name; });
+
+// The command line reaches the toolkit whole, as argv[1]: "-iconic" alone
+// is the toolkit's option; followed by a word it is one unknown argument.
+struct CommandLine {
+  const char *name;
+  friend void PrintTo(const CommandLine &c, std::ostream *out) {
+    *out << c.name;
+  }
+  std::vector<std::string> arguments;
+  int initialState;
+};
+
+class CommandLineTest : public ProgramTest,
+                        public ::testing::WithParamInterface<CommandLine> {};
+
+TEST_P(CommandLineTest, ReachesTheToolkitAsOneArgument) {
+  auto program = start(GetParam().arguments);
+  const Window window = x_->waitForWindow(kTitle);
+  ASSERT_NE(window, None);
+  XWMHints *hints = XGetWMHints(x_->display(), window);
+  ASSERT_NE(hints, nullptr);
+  EXPECT_TRUE(hints->flags & StateHint);
+  EXPECT_EQ(hints->initial_state, GetParam().initialState);
+  XFree(hints);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineTest,
+    ::testing::Values(CommandLine{"None", {}, NormalState},
+                      CommandLine{"ToolkitOption", {"-iconic"}, IconicState},
+                      CommandLine{
+                          "OptionAndWord", {"-iconic", "extra"}, NormalState}),
+    [](const auto &info) { return info.param.name; });
+
+}  // namespace
