@@ -31,5 +31,12 @@ void initScene();
 // Toolkit handlers.
 void display();
 void reshape(int width, int height);
+void idle();
+void special(int key, int x, int y);
+void menu(int value);
+
+// The pop-up menu's entry values.
+constexpr int MENU_QUIT = 1;
+constexpr int MENU_COLOR_MATERIAL = 2;
 
 }  // namespace app

@@ -13,7 +13,12 @@ int main(int argc, char *argv[]) {
   initScene();
   glutDisplayFunc(display);
   glutReshapeFunc(reshape);
-  // The animation, key and menu handlers join here.
+  glutSpecialFunc(special);
+  glutIdleFunc(idle);
+  glutCreateMenu(menu);
+  glutAddMenuEntry("Color Material", MENU_COLOR_MATERIAL);
+  glutAddMenuEntry("Quit", MENU_QUIT);
+  glutAttachMenu(GLUT_LEFT_BUTTON);
   glutMainLoop();
   return 0;
 }

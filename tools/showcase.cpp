@@ -1,11 +1,13 @@
 // Runs the program on a virtual X server of its own for a few seconds and
-// saves screenshots of its window: how ./run.sh shows the program where
-// there is no display, and how the README's pictures are made.
+// saves screenshots of its window: the grey material, the menu open on it,
+// and the face colours. This is how ./run.sh shows the program where there
+// is no display, and how the README's pictures are made.
 #include <cstdio>
 #include <string>
 
 #include "support/image.h"
 #include "support/process.h"
+#include "support/program_driver.h"
 #include "support/wait.h"
 #include "support/x11_session.h"
 #include "support/xvfb.h"
@@ -35,11 +37,34 @@ int main(int argc, char *argv[]) {
   if (server.display().empty()) return fail("Xvfb did not start");
   X11Session x(server.display());
   Process lighting({program}, server.display());
-  const Window window = x.waitForWindow("15 - Lighting");
-  if (window == None) return fail("the window did not appear");
-  std::this_thread::sleep_for(2s);
-  if (!save(x.grab(window), directory + "/lighting.png"))
-    return fail("cannot write the screenshot");
+  const Window window = x.waitForWindow(kTitle);
+  if (window == None || !waitForGrey(x, window))
+    return fail("the window did not show the grey cube");
+  std::this_thread::sleep_for(1s);
+  if (!save(x.grab(window), directory + "/grey.png"))
+    return fail("cannot write the screenshots");
+
+  const Window menu = openMenu(x, window);
+  if (menu == None) return fail("the menu did not open");
+  std::this_thread::sleep_for(500ms);
+  save(x.grab(window), directory + "/menu.png");  // the menu on top
+  chooseEntry(x, menu, 0);
+  if (!waitForColours(x, window))
+    return fail("Color Material did not colour the faces");
+  // A pose that shows more than one of the three colours.
+  Image coloured;
+  waitUntil([&] {
+    coloured = x.grab(window);
+    int reds = 0, greens = 0, blues = 0;
+    for (const Rgb &c : coloured.pixels) {
+      reds += c.r > 0;
+      greens += c.g > 0;
+      blues += c.b > 0;
+    }
+    return (reds > 2000) + (greens > 2000) + (blues > 2000) >= 2;
+  });
+  save(coloured, directory + "/color-material.png");
+
   x.requestClose(window);
   if (lighting.wait(5s) != 0) return fail("the program did not end with 0");
   return 0;

@@ -9,34 +9,10 @@
 
 #include "support/image.h"
 #include "support/process.h"
+#include "support/program_driver.h"
 #include "support/wait.h"
 #include "support/x11_session.h"
 #include "support/xvfb.h"
-
-inline const std::string kTitle = "15 - Lighting";
-
-// How the cube's pixels look: the grey material under the bluish light
-// has every channel lit and blue > green > red, whatever the face's angle;
-// colour material gives pure red, green or blue.
-struct Look {
-  int black = 0, grey = 0, pure = 0, other = 0;
-};
-
-inline Look lookOf(const Image &image) {
-  Look look;
-  for (const Rgb &c : image.pixels) {
-    const int lit = (c.r > 0) + (c.g > 0) + (c.b > 0);
-    if (lit == 0)
-      ++look.black;
-    else if (lit == 1)
-      ++look.pure;
-    else if (lit == 3 && c.b > c.g && c.g > c.r)
-      ++look.grey;
-    else
-      ++look.other;
-  }
-  return look;
-}
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -55,8 +31,7 @@ class ProgramTest : public ::testing::Test {
   Window startAndWaitForCube(std::unique_ptr<Process> &program) {
     program = start();
     const Window window = x_->waitForWindow(kTitle);
-    if (window != None)
-      waitUntil([&] { return lookOf(x_->grab(window)).grey > 1000; });
+    if (window != None) waitForGrey(*x_, window);
     return window;
   }
 

@@ -2,13 +2,25 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 
 #include "wait.h"
 
+namespace {
+
+// Windows come and go under the tests' eyes (a program that ended takes
+// its windows along): a request about a window that is gone fails, and
+// the calls report it, instead of the default handler ending the test.
+int ignoreErrors(Display *, XErrorEvent *) { return 0; }
+
+}  // namespace
+
 X11Session::X11Session(const std::string &display)
-    : display_(XOpenDisplay(display.c_str())) {}
+    : display_(XOpenDisplay(display.c_str())) {
+  XSetErrorHandler(ignoreErrors);
+}
 
 X11Session::~X11Session() {
   if (display_ != nullptr) XCloseDisplay(display_);
@@ -66,20 +78,45 @@ Window X11Session::waitForWindow(const std::string &name) const {
   return found;
 }
 
-Image X11Session::grab(Window window) const {
+X11Session::Rect X11Session::geometry(Window window) const {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display_, window, &attributes)) return {};
-  int x = 0, y = 0;
+  Rect rect{0, 0, attributes.width, attributes.height};
   Window child = 0;
-  XTranslateCoordinates(display_, window, root(), 0, 0, &x, &y, &child);
-  Image image{attributes.width, attributes.height,
-              std::vector<Rgb>(size_t(attributes.width) * attributes.height)};
+  XTranslateCoordinates(display_, window, root(), 0, 0, &rect.x, &rect.y,
+                        &child);
+  return rect;
+}
+
+void X11Session::movePointer(int x, int y) const {
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  XSync(display_, False);
+}
+
+void X11Session::click(int x, int y) const {
+  movePointer(x, y);
+  XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
+  XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
+  XSync(display_, False);
+}
+
+void X11Session::pressKey(unsigned long keysym, int x, int y) const {
+  const KeyCode key = XKeysymToKeycode(display_, keysym);
+  movePointer(x, y);
+  XTestFakeKeyEvent(display_, key, True, CurrentTime);
+  XTestFakeKeyEvent(display_, key, False, CurrentTime);
+  XSync(display_, False);
+}
+
+Image X11Session::grab(Window window) const {
+  const auto [x, y, width, height] = geometry(window);
+  Image image{width, height, std::vector<Rgb>(size_t(width) * height)};
   // Only the part on the screen can be read.
   const int screenWidth = DisplayWidth(display_, DefaultScreen(display_));
   const int screenHeight = DisplayHeight(display_, DefaultScreen(display_));
   const int left = std::max(x, 0), top = std::max(y, 0);
-  const int right = std::min(x + attributes.width, screenWidth);
-  const int bottom = std::min(y + attributes.height, screenHeight);
+  const int right = std::min(x + width, screenWidth);
+  const int bottom = std::min(y + height, screenHeight);
   if (right <= left || bottom <= top) return image;
   XImage *shot = XGetImage(display_, root(), left, top, unsigned(right - left),
                            unsigned(bottom - top), AllPlanes, ZPixmap);

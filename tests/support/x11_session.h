@@ -33,6 +33,18 @@ class X11Session {
   // The window's pixels as on the screen; parts off the screen are black.
   Image grab(Window window) const;
 
+  struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  // Position on the screen and size.
+  Rect geometry(Window window) const;
+
+  // The user's hand, through XTest: a left click, or a key pressed and
+  // released, with the pointer at a point of the screen.
+  void movePointer(int x, int y) const;
+  void click(int x, int y) const;
+  void pressKey(unsigned long keysym, int x, int y) const;
+
   // Asks the window to close, as a window manager's close button does.
   void requestClose(Window window) const;
 

@@ -1,0 +1,17 @@
+#include <GLES/gl.h>
+// GLES before GLUT: the toolkit header must not pull in desktop GL first.
+#include <GL/freeglut.h>
+
+#include "lighting.h"
+
+namespace app {
+
+// One step per idle pass, however long the pass took; the angles grow
+// without wrapping.
+void idle() {
+  rotX += 2.0f;
+  rotY += 3.0f;
+  glutPostRedisplay();
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#include <GLES/gl.h>
+// GLES before GLUT: the toolkit header must not pull in desktop GL first.
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+
+#include "lighting.h"
+
+namespace app {
+
+void special(int key, int /*x*/, int /*y*/) {
+  if (key == GLUT_KEY_UP) std::exit(0);
+}
+
+}  // namespace app

@@ -1,0 +1,107 @@
+// The running program driven as a person would: pointer and keys through
+// XTest, the results read back from the screen.
+#include <algorithm>
+
+#include "program_fixture.h"
+// After gtest: Xlib's None and Bool macros clash with its names.
+#include <X11/keysym.h>
+
+namespace {
+
+class InteractionTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    window_ = startAndWaitForCube(program_);
+    ASSERT_NE(window_, None);
+  }
+
+  void pressUp() const {
+    const X11Session::Rect area = x_->geometry(window_);
+    x_->pressKey(XK_Up, area.x + area.width / 2, area.y + area.height / 2);
+  }
+
+  std::unique_ptr<Process> program_;
+  Window window_ = None;
+};
+
+// The rightmost column of text (dark pixels on the light menu) in rows
+// [top, bottom) of the menu, inside its border.
+int textRightEdge(const Image &menu, int top, int bottom) {
+  constexpr int kBorder = 4;
+  int right = -1;
+  for (int y = std::max(top, kBorder);
+       y < std::min(bottom, menu.height - kBorder); ++y)
+    for (int x = kBorder; x < menu.width - kBorder; ++x)
+      if (near(menu.at(x, y), Rgb{0, 0, 0}, 64)) right = std::max(right, x);
+  return right;
+}
+
+// Two rows of text, the longer ("Color Material") above the shorter
+// ("Quit"); what each entry does is checked below.
+TEST_F(InteractionTest, LeftClickOpensTheMenuWithItsTwoEntries) {
+  const Window menu = openMenu(*x_, window_);
+  ASSERT_NE(menu, None);
+  const X11Session::Rect area = x_->geometry(menu);
+  const X11Session::Rect window = x_->geometry(window_);
+  EXPECT_NEAR(area.x, window.x + window.width / 2, 4) << "opens at the pointer";
+  EXPECT_NEAR(area.y, window.y + window.height / 2, 4);
+  Image image;
+  ASSERT_TRUE(waitUntil([&] {  // drawn in the menu's neutral colours
+    image = x_->grab(menu);
+    return lookOf(image).other > int(image.pixels.size()) / 2;
+  }));
+  const int top = textRightEdge(image, 0, image.height / 2);
+  const int bottom = textRightEdge(image, image.height / 2, image.height);
+  EXPECT_GT(bottom, 0) << "a second entry";
+  EXPECT_GT(top, bottom + 20) << "the longer label on top";
+  x_->click(0, 479);  // away from the menu closes it
+}
+
+TEST_F(InteractionTest, ColorMaterialTogglesTheFaceColoursAndBack) {
+  ASSERT_TRUE(chooseColorMaterial(*x_, window_));
+  EXPECT_TRUE(waitForColours(*x_, window_));
+  ASSERT_TRUE(chooseColorMaterial(*x_, window_));
+  EXPECT_TRUE(waitForGrey(*x_, window_));
+  EXPECT_FALSE(program_->wait(0ms).has_value());
+}
+
+TEST_F(InteractionTest, QuitEntryEndsWithStatusZero) {
+  const Window menu = openMenu(*x_, window_);
+  ASSERT_NE(menu, None);
+  chooseEntry(*x_, menu, 1);
+  EXPECT_EQ(program_->wait(10s), 0);
+}
+
+class UpKeyTest : public InteractionTest,
+                  public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UpKeyTest, EndsWithStatusZeroAtOnce) {
+  if (GetParam()) {
+    ASSERT_TRUE(chooseColorMaterial(*x_, window_));
+    ASSERT_TRUE(waitForColours(*x_, window_));
+  }
+  pressUp();
+  EXPECT_EQ(program_->wait(5s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourMaterial, UpKeyTest,
+                         ::testing::Values(false, true),  // Xlib: Bool
+                         [](const auto &info) {
+                           return info.param ? "On" : "Off";
+                         });
+
+TEST_F(InteractionTest, OtherKeysLeaveItRunning) {
+  const X11Session::Rect area = x_->geometry(window_);
+  for (unsigned long key : {XK_Down, XK_Left, XK_Right, XK_F1, XK_Escape, XK_q})
+    x_->pressKey(key, area.x + area.width / 2, area.y + area.height / 2);
+  EXPECT_FALSE(program_->wait(500ms).has_value());
+}
+
+TEST_F(InteractionTest, ThePictureTurnsWhileNothingIsPressed) {
+  const Image before = x_->grab(window_);
+  EXPECT_TRUE(waitUntil([&] { return x_->grab(window_) != before; }, 2s));
+  EXPECT_GT(lookOf(x_->grab(window_)).grey, 1000);
+}
+
+}  // namespace

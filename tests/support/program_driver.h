@@ -1,0 +1,35 @@
+// Using the running program as a person at its screen would: its window,
+// its pop-up menu, and how its cube looks.
+#pragma once
+
+#include <string>
+
+#include "image.h"
+#include "x11_session.h"
+
+inline const std::string kTitle = "15 - Lighting";
+inline const std::string kMenuTitle = "freeglut menu";
+
+// How the cube's pixels look: the grey material under the bluish light
+// has every channel lit and blue > green > red, whatever the face's angle;
+// colour material gives pure red, green or blue.
+struct Look {
+  int black = 0, grey = 0, pure = 0, other = 0;
+};
+Look lookOf(const Image &image);
+
+// Waits for the whole cube to take on one look or the other.
+bool waitForGrey(const X11Session &x, Window window);
+bool waitForColours(const X11Session &x, Window window);
+
+// A click in the middle of the window; the pop-up menu that opens there,
+// or None. The pointer then rests on the menu, which the toolkit paints
+// once the pointer moves over it.
+Window openMenu(const X11Session &x, Window window);
+
+// A click on entry `index` (from 0 at the top) of an open menu of `count`
+// entries; waits for the menu to close.
+void chooseEntry(const X11Session &x, Window menu, int index, int count = 2);
+
+// Opens the menu and chooses "Color Material"; false if no menu opened.
+bool chooseColorMaterial(const X11Session &x, Window window);
