@@ -33,8 +33,8 @@ TEST_P(CodePageTest, ConvertsThroughTheTerminator) {
 
 TEST_P(CodePageTest, ExplicitLengthCountsNoTerminator) {
   const Conversion &c = GetParam();
-  if (c.text.empty()) GTEST_SKIP() << "a length of 0 is an error";
   std::string out(c.utf8.size() + 4, 'x');
+  // A length of 0 is refused, like any failure, with 0.
   EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, c.text.data(), int(c.text.size()),
                                 out.data(), int(out.size()), nullptr, nullptr),
             int(c.utf8.size()));
@@ -45,11 +45,11 @@ TEST_P(CodePageTest, ExplicitLengthCountsNoTerminator) {
 TEST_P(CodePageTest, OneByteShortFailsWithinTheBuffer) {
   const Conversion &c = GetParam();
   const int fits = int(c.utf8.size() + 1);
-  if (fits == 1) GTEST_SKIP() << "a size of 0 asks for the size";
   std::string out(size_t(fits), '#');
+  // For the empty text that is a size of 0, which asks for the size.
   EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, c.text.c_str(), -1, out.data(),
                                 fits - 1, nullptr, nullptr),
-            0);
+            fits == 1 ? 1 : 0);
   EXPECT_EQ(out.back(), '#');
 }
 
