@@ -1,9 +1,15 @@
 // FindWindowW and SetForegroundWindow over the X display named by DISPLAY.
-// Window classes are the class part of WM_CLASS.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// A window's class is the class part of its WM_CLASS.
+//
+// Written on XCB so that the questions about many windows go out together
+// and cost one round trip, not one each: a start-up walks every top-level
+// window of the display.
+#include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,31 +18,36 @@
 
 namespace {
 
-// One connection for the process, opened on first use and kept, like the
-// device's window manager connection.
-Display *display() {
-  static Display *const connection = XOpenDisplay(nullptr);
-  return connection;
+struct Connection {
+  xcb_connection_t *xcb = nullptr;
+  xcb_window_t root = XCB_NONE;
+};
+
+// One connection for the process, opened on first use and kept.
+const Connection *connection() {
+  static const Connection opened = [] {
+    int screenNumber = 0;
+    xcb_connection_t *xcb = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(xcb)) {
+      xcb_disconnect(xcb);
+      return Connection{};
+    }
+    xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(xcb));
+    for (int i = 0; i < screenNumber && screen.rem > 0; ++i)
+      xcb_screen_next(&screen);
+    return Connection{xcb, screen.data->root};
+  }();
+  return opened.xcb != nullptr ? &opened : nullptr;
 }
 
-// Windows may vanish while they are looked at: X errors during a call are
-// expected answers (the window is gone), not fatal to the process.
-class IgnoreXErrors {
- public:
-  explicit IgnoreXErrors(Display *dpy)
-      : dpy_(dpy), previous_(XSetErrorHandler(ignore)) {}
-  ~IgnoreXErrors() {
-    XSync(dpy_, False);
-    XSetErrorHandler(previous_);
-  }
-  IgnoreXErrors(const IgnoreXErrors &) = delete;
-  IgnoreXErrors &operator=(const IgnoreXErrors &) = delete;
+// A reply owned like any heap object (XCB replies are malloc'ed).
+template <typename Reply>
+using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
 
- private:
-  static int ignore(Display *, XErrorEvent *) { return 0; }
-  Display *dpy_;
-  XErrorHandler previous_;
-};
+template <typename Reply>
+Owned<Reply> own(Reply *reply) {
+  return Owned<Reply>(reply, &std::free);
+}
 
 std::string narrow(LPCWSTR text) {
   const int size =
@@ -47,92 +58,158 @@ std::string narrow(LPCWSTR text) {
   return out;
 }
 
-std::vector<Window> children(Display *dpy, Window parent) {
-  Window root = 0, ignored = 0, *list = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(dpy, parent, &root, &ignored, &list, &count)) return {};
-  std::vector<Window> result(list, list + count);
-  if (list != nullptr) XFree(list);
-  return result;
-}
-
-bool hasClass(Display *dpy, Window window, const std::string &className) {
-  XClassHint hint{};
-  if (!XGetClassHint(dpy, window, &hint)) return false;
-  const bool same = hint.res_class != nullptr && className == hint.res_class;
-  XFree(hint.res_name);
-  XFree(hint.res_class);
-  return same;
-}
-
-std::string title(Display *dpy, Window window) {
-  char *name = nullptr;
-  if (!XFetchName(dpy, window, &name) || name == nullptr) return {};
-  std::string result = name;
-  XFree(name);
-  return result;
-}
-
-bool matches(Display *dpy, Window window, const std::string &className,
-             const std::string *windowName) {
-  return hasClass(dpy, window, className) &&
-         (windowName == nullptr || title(dpy, window) == *windowName);
-}
-
-// Top-level windows are the root's children, or, under a reparenting window
-// manager, the client windows one level inside its frames.
-Window findTopLevel(Display *dpy, const std::string &className,
-                    const std::string *windowName) {
-  for (Window window : children(dpy, DefaultRootWindow(dpy))) {
-    if (matches(dpy, window, className, windowName)) return window;
-    for (Window inner : children(dpy, window))
-      if (matches(dpy, inner, className, windowName)) return inner;
+// The children of each parent, in stacking order from the bottom, all
+// asked at once.
+std::vector<xcb_window_t> childrenOf(const Connection &c,
+                                     const std::vector<xcb_window_t> &parents) {
+  std::vector<xcb_query_tree_cookie_t> cookies;
+  for (xcb_window_t parent : parents)
+    cookies.push_back(xcb_query_tree(c.xcb, parent));
+  std::vector<xcb_window_t> children;
+  for (xcb_query_tree_cookie_t cookie : cookies) {
+    auto reply = own(xcb_query_tree_reply(c.xcb, cookie, nullptr));
+    if (!reply) continue;  // the window is gone
+    const xcb_window_t *list = xcb_query_tree_children(reply.get());
+    children.insert(children.end(), list,
+                    list + xcb_query_tree_children_length(reply.get()));
   }
-  return None;
+  return children;
 }
 
-void raiseOwnedWindows(Display *dpy, Window owner) {
-  for (Window window : children(dpy, DefaultRootWindow(dpy))) {
-    Window transientFor = None;
-    if (XGetTransientForHint(dpy, window, &transientFor) &&
-        transientFor == owner)
-      XRaiseWindow(dpy, window);
+// One property of each window, all asked at once: its bytes, or nothing
+// where the window has no such property (or is gone).
+std::vector<std::optional<std::string>> propertyOf(
+    const Connection &c, const std::vector<xcb_window_t> &windows,
+    xcb_atom_t property, xcb_atom_t type) {
+  std::vector<xcb_get_property_cookie_t> cookies;
+  for (xcb_window_t window : windows)
+    cookies.push_back(
+        xcb_get_property(c.xcb, 0, window, property, type, 0, 1024));
+  std::vector<std::optional<std::string>> values;
+  for (xcb_get_property_cookie_t cookie : cookies) {
+    auto reply = own(xcb_get_property_reply(c.xcb, cookie, nullptr));
+    if (!reply || reply->type == XCB_NONE) {
+      values.emplace_back();
+      continue;
+    }
+    const auto *bytes =
+        static_cast<const char *>(xcb_get_property_value(reply.get()));
+    const int length = xcb_get_property_value_length(reply.get());
+    values.emplace_back(std::string(bytes, static_cast<size_t>(length)));
+  }
+  return values;
+}
+
+// WM_CLASS holds the instance and the class, each ending in a NUL.
+std::optional<std::string> classPart(
+    const std::optional<std::string> &wmClass) {
+  if (!wmClass) return std::nullopt;
+  const size_t instanceEnd = wmClass->find('\0');
+  if (instanceEnd == std::string::npos) return std::string();
+  std::string windowClass = wmClass->substr(instanceEnd + 1);
+  if (const size_t end = windowClass.find('\0'); end != std::string::npos)
+    windowClass.resize(end);
+  return windowClass;
+}
+
+xcb_window_t firstMatch(const Connection &c,
+                        const std::vector<xcb_window_t> &windows,
+                        const std::vector<std::optional<std::string>> &classes,
+                        const std::string &className,
+                        const std::optional<std::string> &windowName) {
+  std::vector<xcb_window_t> candidates;
+  for (size_t i = 0; i < windows.size(); ++i)
+    if (classPart(classes[i]) == className) candidates.push_back(windows[i]);
+  if (candidates.empty() || !windowName) {
+    return candidates.empty() ? XCB_NONE : candidates.front();
+  }
+  const auto titles =
+      propertyOf(c, candidates, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY);
+  for (size_t i = 0; i < candidates.size(); ++i)
+    if (titles[i] == *windowName) return candidates[i];
+  return XCB_NONE;
+}
+
+// Top-level windows are the root's children, or, under a reparenting
+// window manager, the client windows inside its frames (which have no
+// WM_CLASS of their own).
+xcb_window_t findTopLevel(const Connection &c, const std::string &className,
+                          const std::optional<std::string> &windowName) {
+  const std::vector<xcb_window_t> topLevels = childrenOf(c, {c.root});
+  const auto classes =
+      propertyOf(c, topLevels, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+  if (xcb_window_t found =
+          firstMatch(c, topLevels, classes, className, windowName))
+    return found;
+
+  std::vector<xcb_window_t> frames;
+  for (size_t i = 0; i < topLevels.size(); ++i)
+    if (!classes[i]) frames.push_back(topLevels[i]);
+  const std::vector<xcb_window_t> clients = childrenOf(c, frames);
+  return firstMatch(c, clients,
+                    propertyOf(c, clients, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING),
+                    className, windowName);
+}
+
+void raise(const Connection &c, xcb_window_t window) {
+  const uint32_t above = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(c.xcb, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+}
+
+// Windows whose WM_TRANSIENT_FOR names the owner.
+void raiseOwnedWindows(const Connection &c, xcb_window_t owner) {
+  const std::vector<xcb_window_t> topLevels = childrenOf(c, {c.root});
+  const auto owners =
+      propertyOf(c, topLevels, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+  for (size_t i = 0; i < topLevels.size(); ++i) {
+    if (!owners[i] || owners[i]->size() < sizeof(xcb_window_t)) continue;
+    xcb_window_t ownedBy = XCB_NONE;
+    std::memcpy(&ownedBy, owners[i]->data(), sizeof ownedBy);
+    if (ownedBy == owner) raise(c, topLevels[i]);
   }
 }
 
-void requestActivation(Display *dpy, Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 1;  // source: an application
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(dpy, DefaultRootWindow(dpy), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+// _NET_ACTIVE_WINDOW, for a window manager if one runs.
+void requestActivation(const Connection &c, xcb_window_t window) {
+  static const char kName[] = "_NET_ACTIVE_WINDOW";
+  auto atom = own(xcb_intern_atom_reply(
+      c.xcb, xcb_intern_atom(c.xcb, 0, sizeof kName - 1, kName), nullptr));
+  if (!atom) return;
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = atom->atom;
+  event.data.data32[0] = 1;  // source: an application
+  event.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(
+      c.xcb, 0, c.root,
+      XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+      reinterpret_cast<const char *>(&event));
 }
 
 }  // namespace
 
 HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName) {
-  Display *dpy = display();
-  if (dpy == nullptr || className == nullptr) return nullptr;
-  IgnoreXErrors guard(dpy);
-  const std::string name = windowName ? narrow(windowName) : std::string();
-  const Window found =
-      findTopLevel(dpy, narrow(className), windowName ? &name : nullptr);
-  return found == None ? nullptr : handleFromWindow(found);
+  const Connection *c = connection();
+  if (c == nullptr || className == nullptr) return nullptr;
+  const std::optional<std::string> title =
+      windowName ? std::optional(narrow(windowName)) : std::nullopt;
+  const xcb_window_t found = findTopLevel(*c, narrow(className), title);
+  return found == XCB_NONE ? nullptr : handleFromWindow(found);
 }
 
 BOOL WINAPI SetForegroundWindow(HWND handle) {
-  Display *dpy = display();
-  if (dpy == nullptr || handle == nullptr) return FALSE;
-  IgnoreXErrors guard(dpy);
-  const Window window = windowFromHandle(handle);
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(dpy, window, &attributes)) return FALSE;
-  XRaiseWindow(dpy, window);
-  if (ownedWindowsRequested(handle)) raiseOwnedWindows(dpy, window);
-  requestActivation(dpy, window);
+  const Connection *c = connection();
+  if (c == nullptr || handle == nullptr) return FALSE;
+  const auto window = static_cast<xcb_window_t>(windowFromHandle(handle));
+  auto attributes = own(xcb_get_window_attributes_reply(
+      c->xcb, xcb_get_window_attributes(c->xcb, window), nullptr));
+  if (!attributes) return FALSE;  // no such window
+  raise(*c, window);
+  if (ownedWindowsRequested(handle)) raiseOwnedWindows(*c, window);
+  requestActivation(*c, window);
+  // A round trip: the requests are carried out before the caller exits.
+  free(xcb_get_input_focus_reply(c->xcb, xcb_get_input_focus(c->xcb), nullptr));
   return TRUE;
 }

@@ -1,0 +1,66 @@
+#include "frame_watch.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+FrameWatch::FrameWatch(const std::string &display)
+    : display_(XOpenDisplay(display.c_str())) {
+  int errorBase = 0;
+  if (display_ == nullptr ||
+      !XDamageQueryExtension(display_, &eventBase_, &errorBase))
+    return;
+  damage_ = XDamageCreate(display_, DefaultRootWindow(display_),
+                          XDamageReportRawRectangles);
+  XSync(display_, False);
+  drain();
+}
+
+FrameWatch::~FrameWatch() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+void FrameWatch::drain() {
+  XSync(display_, False);
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+  }
+}
+
+bool FrameWatch::waitForFrame(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == eventBase_ + XDamageNotify) return true;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    poll(&connection, 1, int(left.count()));
+  }
+}
+
+long residentKiB(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  long value = 0;
+  while (status >> key) {
+    if (key == "VmRSS:") return (status >> value) ? value : 0;
+    status.ignore(1 << 12, '\n');
+  }
+  return 0;
+}
+
+double median(std::vector<double> &values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle]
+                           : (values[middle - 1] + values[middle]) / 2;
+}
