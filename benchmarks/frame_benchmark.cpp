@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -108,6 +109,39 @@ void ClearOnlyFrame(benchmark::State &state) {
   countAllocations(state, before);
 }
 
+// The program's own work alone: with no context current, every GL call is
+// the dispatch layer's no-op, so what is left is the program's code (and
+// its heap use) against the floor's.
+void ProgramWorkWithoutContext(benchmark::State &state) {
+  app::rotX = app::rotY = 0;
+  int frame = 0;
+  const std::uint64_t before = heapAllocations();
+  for (auto _ : state) {
+    if (frame++ == kCycle) {
+      frame = 1;
+      app::rotX = app::rotY = 0;
+    }
+    app::idle();
+    app::display();
+  }
+  countAllocations(state, before);
+}
+
+void FloorWorkWithoutContext(benchmark::State &state) {
+  const std::vector<Angles> &angles = precomputedAngles();
+  size_t frame = 0;
+  const std::uint64_t before = heapAllocations();
+  for (auto _ : state) {
+    const Angles a = angles[frame];
+    frame = (frame + 1) % angles.size();
+    replay::frame(a.x, a.y);
+  }
+  countAllocations(state, before);
+}
+
+BENCHMARK(ProgramWorkWithoutContext)->Unit(benchmark::kNanosecond);
+BENCHMARK(FloorWorkWithoutContext)->Unit(benchmark::kNanosecond);
+
 void sizes(benchmark::internal::Benchmark *b) {
   b->Args({240, 320})->Args({640, 480})->Unit(benchmark::kMicrosecond);
 }
@@ -118,6 +152,8 @@ BENCHMARK(ClearOnlyFrame)->Apply(sizes);
 // Keeps the median (or the only run) of each benchmark for the summary.
 class Summary : public benchmark::ConsoleReporter {
  public:
+  Summary() : ConsoleReporter(OO_Tabular) {}
+
   struct Figure {
     double microseconds = 0, allocations = 0;
   };
@@ -140,6 +176,9 @@ class Summary : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char **argv) {
+  // llvmpipe rasterizes on the calling thread, unless told otherwise: the
+  // hand-offs to its worker threads vary by more than the program's share.
+  setenv("LP_NUM_THREADS", "0", 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Summary summary;
@@ -147,7 +186,7 @@ int main(int argc, char **argv) {
 
   std::printf(
       "\n| frame (median) | program us | floor us | clear us | "
-      "program/floor | allocs/frame program, floor |\n");
+      "program/floor | heap allocations per frame: program, floor |\n");
   for (const char *size : {"240/320", "640/480"}) {
     const auto program = summary.figures["ProgramFrame/" + std::string(size)];
     const auto floor = summary.figures["FloorFrame/" + std::string(size)];
@@ -158,5 +197,13 @@ int main(int argc, char **argv) {
                 program.microseconds / floor.microseconds, program.allocations,
                 floor.allocations);
   }
+  const auto work = summary.figures["ProgramWorkWithoutContext"];
+  const auto floorWork = summary.figures["FloorWorkWithoutContext"];
+  std::printf(
+      "| program's own work (no GL) | %.3f | %.3f | | +%.0f ns | "
+      "%.2f, %.2f |\n",
+      work.microseconds / 1000, floorWork.microseconds / 1000,
+      work.microseconds - floorWork.microseconds, work.allocations,
+      floorWork.allocations);
   return 0;
 }

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Prints every performance figure of the program from an existing build:
+# frame cost, start-up, memory, and instructions per frame in its own code.
+# With --smoke: a few iterations of each, to keep them working; the
+# figures then mean nothing.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+bin=$build/benchmarks
+
+if [[ "${1:-}" == --smoke ]]; then
+  frame_args=(--benchmark_min_time=0.001 --benchmark_repetitions=1)
+  startup_args=(--runs 1 --windows 5)
+  memory_args=(--frames 20)
+  callgrind_frames=2
+else
+  frame_args=(--benchmark_repetitions=20 --benchmark_enable_random_interleaving=true
+              --benchmark_report_aggregates_only=true)
+  startup_args=(--runs 31 --windows 100)
+  memory_args=(--frames 10000)
+  callgrind_frames=200
+fi
+
+echo "## Frame cost (OpenGL ES-CM 1.1, EGL pbuffer, each frame finished with glFinish)"
+"$bin/frame_benchmark" "${frame_args[@]}"
+
+echo
+echo "## Start-up under Xvfb"
+"$bin/startup_benchmark" "${startup_args[@]}"
+
+echo
+echo "## Memory under Xvfb"
+"$bin/memory_benchmark" "${memory_args[@]}"
+
+echo
+echo "## Instructions per frame in app/ and math/ (callgrind, 240x320)"
+profile=$(mktemp)
+trap 'rm -f "$profile"' EXIT
+valgrind --tool=callgrind --callgrind-out-file="$profile" \
+  --toggle-collect='app::idle()' --toggle-collect='app::display()' \
+  "$bin/frame_loop" "$callgrind_frames" 2>/dev/null
+# Self cost of each function, summed over the functions whose source is
+# the program's own.
+# (Run from / so that the source paths stay absolute.)
+(cd / && callgrind_annotate --auto=no --inclusive=no --threshold=100 "$profile") |
+  awk -v app="$root/app/" -v math="$root/math/" -v frames="$callgrind_frames" '
+    /PROGRAM TOTALS/ { gsub(",", "", $1); total = $1 }
+    index($0, app) || index($0, math) {
+      gsub(",", "", $1); own += $1
+      sub(/^ *[0-9,]+ *\([^)]*\) */, ""); sub(/ \[.*/, ""); print "  " $0
+    }
+    END {
+      printf "| instructions per frame | program code | everything in idle and display |\n"
+      printf "| %d frames | %.0f | %.0f |\n", frames, own / frames, total / frames
+    }'
