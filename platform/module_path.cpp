@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "truncation.h"
 #include "utf8.h"
 #include "windows.h"
 
@@ -24,14 +25,6 @@ std::string executablePath() {
 }  // namespace
 
 DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
-  if (module != nullptr || fileName == nullptr || size == 0) return 0;
-  const std::u16string path = utf16FromUtf8(executablePath());
-  if (path.size() < size) {
-    path.copy(fileName, path.size());
-    fileName[path.size()] = u'\0';
-    return static_cast<DWORD>(path.size());
-  }
-  path.copy(fileName, size - 1);
-  fileName[size - 1] = u'\0';
-  return size;
+  if (module != nullptr) return 0;
+  return copyTruncated(utf16FromUtf8(executablePath()), fileName, size);
 }

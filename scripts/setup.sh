@@ -1,5 +1,7 @@
-# Sourced by run.sh and test.sh: installs the Debian packages that are
-# missing (as root), then configures and builds into build/.
+# Sourced by run.sh, test.sh and the benchmark and fuzzing scripts: installs
+# the Debian packages that are missing (as root), then configures and
+# builds into build/. build_sanitized does the same for build-sanitize/
+# (clang, AddressSanitizer, UndefinedBehaviorSanitizer, the fuzzers).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -9,6 +11,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0   # Mesa: llvmpipe for GLX and EGL
   libgtest-dev libbenchmark-dev libpng-dev    # tests, benchmarks, screenshots
   libxdamage-dev valgrind              # benchmarks
+  clang libclang-rt-14-dev             # sanitizers and libFuzzer
   xvfb                                 # the tests' own X servers
 )
 
@@ -30,3 +33,10 @@ fi
 [[ -f build/CMakeCache.txt ]] ||
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
+
+build_sanitized() {
+  [[ -f build-sanitize/CMakeCache.txt ]] ||
+    CC=clang CXX=clang++ cmake -S . -B build-sanitize \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLIGHTING_SANITIZE=ON
+  cmake --build build-sanitize -j "$(nproc)"
+}

@@ -46,7 +46,6 @@ int main(int argc, char *argv[]) {
 
   const Window menu = openMenu(x, window);
   if (menu == None) return fail("the menu did not open");
-  std::this_thread::sleep_for(500ms);
   save(x.grab(window), directory + "/menu.png");  // the menu on top
   chooseEntry(x, menu, 0);
   if (!waitForColours(x, window))

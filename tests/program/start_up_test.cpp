@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr Rgb kLitGrey{92, 122, 214};  // the front face straight on
-
 TEST_F(ProgramTest, OpensItsWindowWithTheLitCube) {
   auto program = start();
   const Window window = x_->waitForWindow(kTitle);

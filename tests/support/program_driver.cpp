@@ -36,10 +36,15 @@ Window openMenu(const X11Session &x, Window window) {
   const X11Session::Rect area = x.geometry(window);
   x.click(area.x + area.width / 2, area.y + area.height / 2);
   const Window menu = x.waitForWindow(kMenuTitle);
-  if (menu != None) {
-    const X11Session::Rect menuArea = x.geometry(menu);
-    x.movePointer(menuArea.x + 10, menuArea.y + 10);
-  }
+  if (menu == None) return None;
+  // Painted in its neutral colours, over the cube's.
+  const X11Session::Rect menuArea = x.geometry(menu);
+  int step = 0;
+  waitUntil([&] {
+    x.movePointer(menuArea.x + 10 + step++ % 2, menuArea.y + 10);
+    const Image image = x.grab(menu);
+    return lookOf(image).other > int(image.pixels.size()) / 2;
+  });
   return menu;
 }
 

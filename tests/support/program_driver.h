@@ -23,8 +23,8 @@ bool waitForGrey(const X11Session &x, Window window);
 bool waitForColours(const X11Session &x, Window window);
 
 // A click in the middle of the window; the pop-up menu that opens there,
-// or None. The pointer then rests on the menu, which the toolkit paints
-// once the pointer moves over it.
+// or None. The pointer then moves over the menu until the toolkit has
+// painted it (it paints on pointer motion), and rests there.
 Window openMenu(const X11Session &x, Window window);
 
 // A click on entry `index` (from 0 at the top) of an open menu of `count`

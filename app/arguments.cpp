@@ -1,0 +1,42 @@
+#include "arguments.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace app {
+
+namespace {
+
+// One heap string in the ANSI code page, sized as the conversion reports.
+char *toAnsi(const WCHAR *text) {
+  const int size =
+      WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  char *converted = static_cast<char *>(std::malloc(size));
+  WideCharToMultiByte(CP_ACP, 0, text, -1, converted, size, nullptr, nullptr);
+  return converted;
+}
+
+}  // namespace
+
+int makeArgumentVector(LPCWSTR commandLine, char *argv[3]) {
+  WCHAR modulePath[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, modulePath, MAX_PATH);
+  // The path with its terminator (a truncated path ends in one too).
+  WCHAR path[MAX_PATH] = {};
+  std::memcpy(path, modulePath,
+              (length < MAX_PATH ? length + 1 : MAX_PATH) * sizeof(WCHAR));
+  for (DWORD i = 0; i < length; ++i)
+    if (path[i] == u'\\') path[i] = u'/';
+
+  int argc = 1;
+  argv[0] = toAnsi(path);
+  argv[1] = argv[2] = nullptr;
+  char *arguments = toAnsi(commandLine);
+  if (std::strcmp(arguments, "") != 0) {
+    argv[1] = arguments;
+    argc = 2;
+  }
+  return argc;
+}
+
+}  // namespace app
