@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame_watch.h"
+#include "support/frame_watch.h"
 #include "support/process.h"
 #include "support/program_driver.h"
 #include "support/wait.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_watch.h"
+#include "support/frame_watch.h"
 #include "support/process.h"
 #include "support/program_driver.h"
 #include "support/wait.h"

@@ -1,5 +1,6 @@
 #include "process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +12,7 @@
 extern char **environ;
 
 Process::Process(const std::vector<std::string> &argv,
-                 const std::string &display) {
+                 const std::string &display, const std::string &errorFile) {
   std::vector<std::string> env;
   for (char **entry = environ; *entry != nullptr; ++entry)
     if (std::strncmp(*entry, "DISPLAY=", 8) != 0) env.emplace_back(*entry);
@@ -27,6 +28,11 @@ Process::Process(const std::vector<std::string> &argv,
 
   pid_ = fork();
   if (pid_ == 0) {
+    if (!errorFile.empty()) {
+      const int fd =
+          open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, STDERR_FILENO);
+    }
     execve(args[0], args.data(), envp.data());
     _exit(127);
   }

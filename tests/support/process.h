@@ -1,5 +1,6 @@
-// A child process started with the given argument vector and DISPLAY, killed
-// and reaped when the object goes.
+// A child process started with the given argument vector and DISPLAY (none
+// when empty), its standard error to a file if one is named; killed and
+// reaped when the object goes.
 #pragma once
 
 #include <sys/types.h>
@@ -11,7 +12,8 @@
 
 class Process {
  public:
-  Process(const std::vector<std::string> &argv, const std::string &display);
+  Process(const std::vector<std::string> &argv, const std::string &display,
+          const std::string &errorFile = "");
   ~Process();
   Process(const Process &) = delete;
   Process &operator=(const Process &) = delete;

@@ -1,0 +1,137 @@
+// A long run of the real program under Xvfb: many frames, many "Color
+// Material" choices through the real menu, many window sizes (zero widths
+// and heights among them). Fails unless the program is still running at the
+// end, its resident memory has stayed flat, and the picture is grey or
+// coloured as the number of choices says.
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "support/frame_watch.h"
+#include "support/process.h"
+#include "support/program_driver.h"
+#include "support/wait.h"
+#include "support/x11_session.h"
+#include "support/xvfb.h"
+
+namespace {
+
+struct Options {
+  long frames = 100000;
+  int choices = 1000;
+  int resizes = 1000;
+};
+
+// Growth of resident memory that still counts as flat: the allocator's and
+// the driver's bookkeeping settles in steps of pages. Under AddressSanitizer
+// (whose quarantine holds on to freed memory) it is shown, not judged.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LIGHTING_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(LIGHTING_ASAN)
+constexpr bool kJudgeMemory = false;
+#else
+constexpr bool kJudgeMemory = true;
+#endif
+constexpr long kFlatKiB = 1024;
+
+// Sizes a window manager might ask for. X refuses a width or height of 0
+// (the request fails with BadValue and the window keeps its size); they
+// are sent all the same.
+constexpr struct {
+  unsigned width, height;
+} kSizes[] = {{300, 300}, {0, 200}, {200, 0}, {0, 0},    {1, 1},
+              {640, 480}, {1, 480}, {640, 1}, {37, 301}, {240, 320}};
+
+// Goes through `count` sizes of the table, a frame each, and back to the
+// first.
+void resizeThrough(const X11Session &x, Window window, FrameWatch &frames,
+                   int count) {
+  for (int resize = 0; resize <= count; ++resize) {
+    const auto size = kSizes[resize == count ? 0 : resize % std::size(kSizes)];
+    XResizeWindow(x.display(), window, size.width, size.height);
+    XSync(x.display(), False);
+    frames.waitForFrame(1s);
+  }
+}
+
+bool fail(const char *what) {
+  std::fprintf(stderr, "soak: %s\n", what);
+  return false;
+}
+
+Options parse(int argc, char *argv[]) {
+  Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--frames"))
+      options.frames = std::atol(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--choices"))
+      options.choices = std::atoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--resizes"))
+      options.resizes = std::atoi(argv[i + 1]);
+  }
+  return options;
+}
+
+bool soak(const Options &options) {
+  Xvfb server;
+  if (server.display().empty()) return fail("Xvfb did not start");
+  X11Session x(server.display());
+  FrameWatch frames(server.display());
+  Process program({programPath()}, server.display());
+  const Window window = x.waitForWindow(kTitle);
+  if (window == None || !waitForGrey(x, window)) return fail("no grey cube");
+  // Warm-up: one round of everything, so that the driver has met every
+  // buffer size once; memory must stay flat from there on.
+  for (int choice = 0; choice < 2; ++choice)
+    if (!chooseColorMaterial(x, window)) return fail("the menu did not open");
+  resizeThrough(x, window, frames, std::size(kSizes));
+  for (int i = 0; i < 200; ++i) frames.waitForFrame(5s);
+  const long residentAtStart = residentKiB(program.pid());
+
+  for (int choice = 1; choice <= options.choices; ++choice) {
+    if (!chooseColorMaterial(x, window)) return fail("the menu did not open");
+    if (choice % 100 == 0 || choice == options.choices) {
+      const bool coloured = choice % 2 == 1;
+      if (!(coloured ? waitForColours(x, window) : waitForGrey(x, window)))
+        return fail("the picture does not follow the choices");
+    }
+  }
+  resizeThrough(x, window, frames, options.resizes);
+
+  frames.drain();
+  for (long frame = 0; frame < options.frames; ++frame)
+    if (!frames.waitForFrame(5s)) return fail("the frames stopped");
+  const long residentAtEnd = residentKiB(program.pid());
+
+  const bool coloured = options.choices % 2 == 1;
+  if (!(coloured ? waitForColours(x, window) : waitForGrey(x, window)))
+    return fail("the picture at the end is not what the choices say");
+  std::printf(
+      "| soak | %ld frames, %d choices, %d resizes | resident %ld KiB "
+      "-> %ld KiB (%+ld) |\n",
+      options.frames, options.choices, options.resizes, residentAtStart,
+      residentAtEnd, residentAtEnd - residentAtStart);
+  if (kJudgeMemory && residentAtEnd - residentAtStart > kFlatKiB)
+    return fail("resident memory grew");
+  x.requestClose(window);
+  if (program.wait(10s) != 0) return fail("it did not end with status 0");
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+  const Options options = parse(argc, argv);
+  if (options.frames < 1 || options.choices < 0 || options.resizes < 0) {
+    std::fprintf(stderr,
+                 "usage: soak [--frames N] [--choices N] [--resizes N]\n");
+    return 2;
+  }
+  return soak(options) ? 0 : 1;
+}
