@@ -2,8 +2,8 @@
 // GLES before GLUT: the toolkit header must not pull in desktop GL first.
 #include <GL/freeglut.h>
 
-#include "../math/matrix.h"
 #include "lighting.h"
+#include "math/matrix.h"
 
 namespace app {
 

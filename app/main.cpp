@@ -15,6 +15,7 @@ int main(int argc, char *argv[]) {
   glutReshapeFunc(reshape);
   glutSpecialFunc(special);
   glutIdleFunc(idle);
+  // Made after the window, so the menu belongs to it.
   glutCreateMenu(menu);
   glutAddMenuEntry("Color Material", MENU_COLOR_MATERIAL);
   glutAddMenuEntry("Quit", MENU_QUIT);

@@ -58,12 +58,9 @@ void countAllocations(benchmark::State &state, std::uint64_t before) {
       double(heapAllocations() - before), benchmark::Counter::kAvgIterations);
 }
 
-void ProgramFrame(benchmark::State &state) {
-  const int width = int(state.range(0)), height = int(state.range(1));
-  EglContext context(width, height);
-  if (!contextReady(state, context)) return;
-  app::initScene();
-  app::reshape(width, height);
+// The benchmark loops, with or without a context to draw in (and so with
+// or without glFinish).
+void programFrames(benchmark::State &state, bool drawing) {
   app::rotX = app::rotY = 0;
   int frame = 0;
   const std::uint64_t before = heapAllocations();
@@ -74,9 +71,31 @@ void ProgramFrame(benchmark::State &state) {
     }
     app::idle();
     app::display();
-    glFinish();
+    if (drawing) glFinish();
   }
   countAllocations(state, before);
+}
+
+void floorFrames(benchmark::State &state, bool drawing) {
+  const std::vector<Angles> &angles = precomputedAngles();
+  size_t frame = 0;
+  const std::uint64_t before = heapAllocations();
+  for (auto _ : state) {
+    const Angles a = angles[frame];
+    frame = (frame + 1) % angles.size();
+    replay::frame(a.x, a.y);
+    if (drawing) glFinish();
+  }
+  countAllocations(state, before);
+}
+
+void ProgramFrame(benchmark::State &state) {
+  const int width = int(state.range(0)), height = int(state.range(1));
+  EglContext context(width, height);
+  if (!contextReady(state, context)) return;
+  app::initScene();
+  app::reshape(width, height);
+  programFrames(state, true);
 }
 
 void FloorFrame(benchmark::State &state) {
@@ -85,16 +104,7 @@ void FloorFrame(benchmark::State &state) {
   if (!contextReady(state, context)) return;
   replay::initScene();
   replay::reshape(width, height);
-  const std::vector<Angles> &angles = precomputedAngles();
-  size_t frame = 0;
-  const std::uint64_t before = heapAllocations();
-  for (auto _ : state) {
-    const Angles a = angles[frame];
-    frame = (frame + 1) % angles.size();
-    replay::frame(a.x, a.y);
-    glFinish();
-  }
-  countAllocations(state, before);
+  floorFrames(state, true);
 }
 
 void ClearOnlyFrame(benchmark::State &state) {
@@ -113,30 +123,11 @@ void ClearOnlyFrame(benchmark::State &state) {
 // the dispatch layer's no-op, so what is left is the program's code (and
 // its heap use) against the floor's.
 void ProgramWorkWithoutContext(benchmark::State &state) {
-  app::rotX = app::rotY = 0;
-  int frame = 0;
-  const std::uint64_t before = heapAllocations();
-  for (auto _ : state) {
-    if (frame++ == kCycle) {
-      frame = 1;
-      app::rotX = app::rotY = 0;
-    }
-    app::idle();
-    app::display();
-  }
-  countAllocations(state, before);
+  programFrames(state, false);
 }
 
 void FloorWorkWithoutContext(benchmark::State &state) {
-  const std::vector<Angles> &angles = precomputedAngles();
-  size_t frame = 0;
-  const std::uint64_t before = heapAllocations();
-  for (auto _ : state) {
-    const Angles a = angles[frame];
-    frame = (frame + 1) % angles.size();
-    replay::frame(a.x, a.y);
-  }
-  countAllocations(state, before);
+  floorFrames(state, false);
 }
 
 BENCHMARK(ProgramWorkWithoutContext)->Unit(benchmark::kNanosecond);
