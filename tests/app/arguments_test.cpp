@@ -1,0 +1,62 @@
+// The argument vector the entry builds for main. The running module's path
+// cannot be chosen on Linux, so GetModuleFileNameW is a stand-in here that
+// serves the case's path with the real copy-out rule.
+#include "arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "truncation.h"
+
+namespace {
+std::u16string modulePath;
+}
+
+DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
+  if (module != nullptr) return 0;
+  return copyTruncated(modulePath, fileName, size);
+}
+
+namespace {
+
+struct Entry {
+  const char *name;
+  std::u16string path, commandLine;
+  std::string argv0;
+  const char *argv1;  // null: argc is 1
+  friend void PrintTo(const Entry &c, std::ostream *out) { *out << c.name; }
+};
+
+class ArgumentVectorTest : public ::testing::TestWithParam<Entry> {};
+
+TEST_P(ArgumentVectorTest, HoldsThePathAndTheWholeCommandLine) {
+  const Entry &c = GetParam();
+  modulePath = c.path;
+  char *argv[3] = {};
+  const int argc = app::makeArgumentVector(c.commandLine.c_str(), argv);
+  ASSERT_EQ(argc, c.argv1 ? 2 : 1);
+  EXPECT_EQ(argv[0], c.argv0);
+  EXPECT_STREQ(argv[1], c.argv1);
+  EXPECT_EQ(argv[argc], nullptr);
+  std::free(argv[0]);
+  std::free(argv[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ArgumentVectorTest,
+    ::testing::Values(Entry{"DeviceStylePath", u"\\Windows\\demo.exe", u"",
+                            "/Windows/demo.exe", nullptr},
+                      Entry{"TwoWordsStayOne", u"/usr/bin/lighting",
+                            u"-iconic extra", "/usr/bin/lighting",
+                            "-iconic extra"},
+                      Entry{"OnlySpacesAreNotEmpty", u"/l", u"  ", "/l", "  "},
+                      Entry{"NonAscii", u"\\caf\u00e9\\\U0001F600", u"\u20ac",
+                            "/caf\xc3\xa9/\xf0\x9f\x98\x80", "\xe2\x82\xac"},
+                      Entry{"PathOverMaxPathIsCut",
+                            u"\\" + std::u16string(300, u'a'), u"",
+                            "/" + std::string(MAX_PATH - 2, 'a'), nullptr}),
+    [](const auto &info) { return info.param.name; });
+
+}  // namespace
