@@ -16,7 +16,7 @@ if [[ "${1:-}" == --smoke ]]; then
 else
   frame_args=(--benchmark_repetitions=20 --benchmark_enable_random_interleaving=true
               --benchmark_report_aggregates_only=true)
-  startup_args=(--runs 31 --windows 100)
+  startup_args=(--runs 101 --windows 100)
   memory_args=(--frames 10000)
   callgrind_frames=200
 fi

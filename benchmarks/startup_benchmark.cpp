@@ -20,7 +20,7 @@
 namespace {
 
 struct Options {
-  int runs = 21;
+  int runs = 101;
   int windows = 100;
 };
 
