@@ -2,10 +2,9 @@
 // pbuffer), each finished with glFinish: the program's display against a
 // replay of its very GL calls with every argument precomputed (the floor),
 // and a frame that only clears, for scale. Prints program/floor and the
-// heap allocations per frame.
+// heap allocations per frame. The toolkit calls display and idle make go to
+// the tests' counting stand-ins: there is no window to swap.
 #include <GLES/gl.h>
-// GLES before GLUT: the toolkit header must not pull in desktop GL first.
-#include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,10 +18,6 @@
 #include "lighting.h"
 #include "replay.h"
 #include "support/egl_context.h"
-
-// The toolkit calls display and idle make: nothing to do in a pbuffer.
-void glutSwapBuffers() {}
-void glutPostRedisplay() {}
 
 namespace {
 

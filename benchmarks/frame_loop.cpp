@@ -1,19 +1,14 @@
 // Runs N frames of the program (idle, display, glFinish) in a headless
 // OpenGL ES-CM 1.1 context at 240x320, for instruction counting under
-// callgrind.
+// callgrind. The toolkit calls display and idle make go to the tests'
+// counting stand-ins.
 #include <GLES/gl.h>
-// GLES before GLUT: the toolkit header must not pull in desktop GL first.
-#include <GL/freeglut.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "lighting.h"
 #include "support/egl_context.h"
-
-// The toolkit calls display and idle make: nothing to do in a pbuffer.
-void glutSwapBuffers() {}
-void glutPostRedisplay() {}
 
 int main(int argc, char *argv[]) {
   const int frames = argc == 2 ? std::atoi(argv[1]) : 0;

@@ -4,6 +4,7 @@
 // alternate, on an empty display and on one with many other top-level
 // windows (which the single-instance lookup walks). Prints medians and
 // program/minimal.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,15 @@ double timeToFirstFrame(const std::string &program, const std::string &display,
   // The next start must not find this one's window.
   waitUntil([&] { return x.windowsTitled(kTitle).empty(); });
   return elapsed;
+}
+
+// The median of the values (sorted in place).
+double median(std::vector<double> &values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle]
+                           : (values[middle - 1] + values[middle]) / 2;
 }
 
 struct Medians {

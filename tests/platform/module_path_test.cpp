@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_directory.h"
 #include "utf8.h"
 
 namespace {
@@ -74,12 +75,7 @@ struct ProbeReport {
 
 class ModulePathProbeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/module-path-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { ASSERT_FALSE(root_.empty()); }
 
   ProbeReport runFrom(const fs::path &directory) {
     fs::create_directories(directory);
@@ -98,7 +94,8 @@ class ModulePathProbeTest : public ::testing::Test {
     return report;
   }
 
-  fs::path root_;
+  ScratchDirectory scratch_;
+  const fs::path &root_ = scratch_.path();
 };
 
 TEST_F(ModulePathProbeTest, PathOver260UnitsIsCutAtTheBuffer) {

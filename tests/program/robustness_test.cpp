@@ -2,13 +2,12 @@
 // lines, odd paths, no display, a display that goes away, starts at the
 // same moment. It runs as usual, or the toolkit reports its own error and
 // the process ends; never a crash or a hang.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "program_fixture.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -18,22 +17,6 @@ std::string contents(const fs::path &file) {
   std::ifstream in(file);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// A directory of the test's own, removed afterwards.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    char pattern[] = "/tmp/lighting-test-XXXXXX";
-    path_ = mkdtemp(pattern) ? pattern : "";
-  }
-  ~ScratchDirectory() {
-    if (!path_.empty()) fs::remove_all(path_);
-  }
-  const fs::path &path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 class RobustnessTest : public ProgramTest {
  protected:

@@ -28,16 +28,7 @@ struct Options {
 // Growth of resident memory that still counts as flat: the allocator's and
 // the driver's bookkeeping settles in steps of pages. Under AddressSanitizer
 // (whose quarantine holds on to freed memory) it is shown, not judged.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LIGHTING_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(LIGHTING_ASAN)
-constexpr bool kJudgeMemory = false;
-#else
-constexpr bool kJudgeMemory = true;
-#endif
+constexpr bool kJudgeMemory = !SANITIZED;
 constexpr long kFlatKiB = 1024;
 
 // Sizes a window manager might ask for. X refuses a width or height of 0

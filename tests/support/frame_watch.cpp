@@ -2,10 +2,6 @@
 
 #include <poll.h>
 
-#include <algorithm>
-#include <fstream>
-#include <vector>
-
 FrameWatch::FrameWatch(const std::string &display)
     : display_(XOpenDisplay(display.c_str())) {
   int errorBase = 0;
@@ -44,23 +40,4 @@ bool FrameWatch::waitForFrame(std::chrono::milliseconds timeout) {
     pollfd connection{ConnectionNumber(display_), POLLIN, 0};
     poll(&connection, 1, int(left.count()));
   }
-}
-
-long residentKiB(int pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string key;
-  long value = 0;
-  while (status >> key) {
-    if (key == "VmRSS:") return (status >> value) ? value : 0;
-    status.ignore(1 << 12, '\n');
-  }
-  return 0;
-}
-
-double median(std::vector<double> &values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle]
-                           : (values[middle - 1] + values[middle]) / 2;
 }

@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <string>
-#include <vector>
 
 class FrameWatch {
  public:
@@ -29,9 +28,3 @@ class FrameWatch {
   int eventBase_ = 0;
   Damage damage_ = 0;
 };
-
-// Resident memory of a process in KiB, from /proc; 0 if unknown.
-long residentKiB(int pid);
-
-// The median of the values (sorted in place).
-double median(std::vector<double> &values);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "wait.h"
 
@@ -56,6 +57,17 @@ std::optional<int> Process::wait(std::chrono::milliseconds timeout) {
       },
       timeout);
   return status_;
+}
+
+long residentKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  long value = 0;
+  while (status >> key) {
+    if (key == "VmRSS:") return (status >> value) ? value : 0;
+    status.ignore(1 << 12, '\n');
+  }
+  return 0;
 }
 
 std::string programPath() { return LIGHTING_PROGRAM; }

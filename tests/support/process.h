@@ -29,5 +29,8 @@ class Process {
   std::optional<int> status_;
 };
 
+// Resident memory of a process in KiB, from /proc; 0 if unknown.
+long residentKiB(pid_t pid);
+
 // The path of the program under test, set by the build.
 std::string programPath();

@@ -38,15 +38,13 @@ Xvfb::Xvfb(int width, int height) {
   if (c == '\n' && !number.empty()) display_ = ":" + number;
 }
 
-Xvfb::~Xvfb() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
-}
+Xvfb::~Xvfb() { end(SIGTERM); }
 
-void Xvfb::stop() {
+void Xvfb::stop() { end(SIGKILL); }
+
+void Xvfb::end(int signal) {
   if (pid_ <= 0) return;
-  kill(pid_, SIGKILL);
+  kill(pid_, signal);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
 }

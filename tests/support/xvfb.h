@@ -20,6 +20,8 @@ class Xvfb {
   void stop();
 
  private:
+  void end(int signal);
+
   pid_t pid_ = -1;
   std::string display_;
 };
