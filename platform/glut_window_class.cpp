@@ -1,25 +1,43 @@
 // Gives every window the toolkit opens the window class "GLUT|ES", as the
 // device's toolkit registers them, so that FindWindowW can find them.
 //
-// freeglut sets no WM_CLASS, so the program is linked with
-// --wrap=glutCreateWindow: its calls reach this wrapper, which calls the
-// real function and then names the class of the window it made current.
-// (The __wrap_/__real_ names are the linker's convention.)
-#include <GL/glx.h>
+// freeglut sets no WM_CLASS. The program defines XCreateWindow itself, and
+// the dynamic linker lets that definition stand in for libX11's in the
+// toolkit's calls too: it creates the window with libX11's function and
+// names the class at once, before the window is ever mapped. Only
+// top-level windows are named, not the toolkit's menus (override-redirect).
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
 
-extern "C" int __real_glutCreateWindow(const char *title);
+namespace {
 
-extern "C" int __wrap_glutCreateWindow(const char *title) {
-  const int window = __real_glutCreateWindow(title);
-  Display *display = glXGetCurrentDisplay();
-  const GLXDrawable drawable = glXGetCurrentDrawable();
-  if (display != nullptr && drawable != None) {
+bool isRoot(Display *display, Window window) {
+  for (int screen = 0; screen < ScreenCount(display); ++screen)
+    if (window == RootWindow(display, screen)) return true;
+  return false;
+}
+
+}  // namespace
+
+extern "C" Window XCreateWindow(Display *display, Window parent, int x, int y,
+                                unsigned int width, unsigned int height,
+                                unsigned int borderWidth, int depth,
+                                unsigned int windowClass, Visual *visual,
+                                unsigned long valueMask,
+                                XSetWindowAttributes *attributes) {
+  static const auto createWindow = reinterpret_cast<decltype(&XCreateWindow)>(
+      dlsym(RTLD_NEXT, "XCreateWindow"));
+  const Window window =
+      createWindow(display, parent, x, y, width, height, borderWidth, depth,
+                   windowClass, visual, valueMask, attributes);
+  const bool menu = (valueMask & CWOverrideRedirect) && attributes != nullptr &&
+                    attributes->override_redirect;
+  if (window != None && !menu && isRoot(display, parent)) {
     char name[] = "lighting";
     char className[] = "GLUT|ES";
     XClassHint hint{name, className};
-    XSetClassHint(display, drawable, &hint);
-    XFlush(display);
+    XSetClassHint(display, window, &hint);
   }
   return window;
 }

@@ -7,7 +7,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 packages=(
   cmake g++ make pkg-config            # build
-  libgles-dev libegl-dev libglx-dev freeglut3-dev
+  libgles-dev libegl-dev freeglut3-dev
   libx11-dev libxcb1-dev libxtst-dev
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0   # Mesa: llvmpipe for GLX and EGL
   libgtest-dev libbenchmark-dev libpng-dev    # tests, benchmarks, screenshots
