@@ -5,10 +5,14 @@
 // the dynamic linker lets that definition stand in for libX11's in the
 // toolkit's calls too: it creates the window with libX11's function and
 // names the class at once, before the window is ever mapped. Only
-// top-level windows are named, not the toolkit's menus (override-redirect).
-#include <X11/Xlib.h>
+// top-level windows are named, not the toolkit's menus (override-redirect),
+// which are remembered instead.
 #include <X11/Xutil.h>
 #include <dlfcn.h>
+
+#include <vector>
+
+#include "glut_windows.h"
 
 namespace {
 
@@ -18,7 +22,21 @@ bool isRoot(Display *display, Window window) {
   return false;
 }
 
+// One window per menu the program builds: a handful at most.
+std::vector<Window> &menuWindows() {
+  static std::vector<Window> windows;
+  return windows;
+}
+
 }  // namespace
+
+void rememberMenuWindow(Window window) { menuWindows().push_back(window); }
+
+bool isMenuWindow(Window window) {
+  for (Window menu : menuWindows())
+    if (menu == window) return true;
+  return false;
+}
 
 extern "C" Window XCreateWindow(Display *display, Window parent, int x, int y,
                                 unsigned int width, unsigned int height,
@@ -31,9 +49,12 @@ extern "C" Window XCreateWindow(Display *display, Window parent, int x, int y,
   const Window window =
       createWindow(display, parent, x, y, width, height, borderWidth, depth,
                    windowClass, visual, valueMask, attributes);
+  if (window == None || !isRoot(display, parent)) return window;
   const bool menu = (valueMask & CWOverrideRedirect) && attributes != nullptr &&
                     attributes->override_redirect;
-  if (window != None && !menu && isRoot(display, parent)) {
+  if (menu) {
+    rememberMenuWindow(window);
+  } else {
     char name[] = "lighting";
     char className[] = "GLUT|ES";
     XClassHint hint{name, className};

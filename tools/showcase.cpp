@@ -14,8 +14,8 @@
 
 namespace {
 
-int fail(const char *message) {
-  std::fprintf(stderr, "showcase: %s\n", message);
+int fail(const std::string &message) {
+  std::fprintf(stderr, "showcase: %s\n", message.c_str());
   return 1;
 }
 
@@ -44,10 +44,12 @@ int main(int argc, char *argv[]) {
   if (!save(x.grab(window), directory + "/grey.png"))
     return fail("cannot write the screenshots");
 
-  const Window menu = openMenu(x, window);
-  if (menu == None) return fail("the menu did not open");
+  Window menu = None;
+  if (Failure failure = openMenu(x, window, menu); !failure.empty())
+    return fail(failure);
   save(x.grab(window), directory + "/menu.png");  // the menu on top
-  chooseEntry(x, menu, 0);
+  if (Failure failure = chooseEntry(x, menu, 0); !failure.empty())
+    return fail(failure);
   if (!waitForColours(x, window))
     return fail("Color Material did not colour the faces");
   // A pose that shows more than one of the three colours.

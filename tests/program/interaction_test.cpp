@@ -38,10 +38,11 @@ int textRightEdge(const Image &menu, int top, int bottom) {
 }
 
 // Two rows of text, the longer ("Color Material") above the shorter
-// ("Quit"); what each entry does is checked below.
+// ("Quit"), painted before the pointer moves on; what each entry does is
+// checked below.
 TEST_F(InteractionTest, LeftClickOpensTheMenuWithItsTwoEntries) {
-  const Window menu = openMenu(*x_, window_);
-  ASSERT_NE(menu, None);
+  Window menu = None;
+  ASSERT_EQ(openMenu(*x_, window_, menu), "");
   const X11Session::Rect area = x_->geometry(menu);
   const X11Session::Rect window = x_->geometry(window_);
   EXPECT_NEAR(area.x, window.x + window.width / 2, 4) << "opens at the pointer";
@@ -51,21 +52,21 @@ TEST_F(InteractionTest, LeftClickOpensTheMenuWithItsTwoEntries) {
   const int bottom = textRightEdge(image, image.height / 2, image.height);
   EXPECT_GT(bottom, 0) << "a second entry";
   EXPECT_GT(top, bottom + 20) << "the longer label on top";
-  x_->click(0, 479);  // away from the menu closes it
+  if (HasFailure()) saveForLooking(image, "menu");
 }
 
 TEST_F(InteractionTest, ColorMaterialTogglesTheFaceColoursAndBack) {
-  ASSERT_TRUE(chooseColorMaterial(*x_, window_));
+  ASSERT_EQ(chooseColorMaterial(*x_, window_), "");
   EXPECT_TRUE(waitForColours(*x_, window_));
-  ASSERT_TRUE(chooseColorMaterial(*x_, window_));
+  ASSERT_EQ(chooseColorMaterial(*x_, window_), "");
   EXPECT_TRUE(waitForGrey(*x_, window_));
   EXPECT_FALSE(program_->wait(0ms).has_value());
 }
 
 TEST_F(InteractionTest, QuitEntryEndsWithStatusZero) {
-  const Window menu = openMenu(*x_, window_);
-  ASSERT_NE(menu, None);
-  chooseEntry(*x_, menu, 1);
+  Window menu = None;
+  ASSERT_EQ(openMenu(*x_, window_, menu), "");
+  ASSERT_EQ(chooseEntry(*x_, menu, 1), "");
   EXPECT_EQ(program_->wait(10s), 0);
 }
 
@@ -74,7 +75,7 @@ class UpKeyTest : public InteractionTest,
 
 TEST_P(UpKeyTest, EndsWithStatusZeroAtOnce) {
   if (GetParam()) {
-    ASSERT_TRUE(chooseColorMaterial(*x_, window_));
+    ASSERT_EQ(chooseColorMaterial(*x_, window_), "");
     ASSERT_TRUE(waitForColours(*x_, window_));
   }
   pressUp();

@@ -31,6 +31,13 @@ struct Options {
 constexpr bool kJudgeMemory = !SANITIZED;
 constexpr long kFlatKiB = 1024;
 
+// glibc raises its mmap threshold each time a mapped block is freed, and
+// from then on keeps blocks of a frame's size (the driver's) in the heap,
+// resident after they are freed or not as the timing of the run falls:
+// growth of a megabyte or two, now and then, with nothing held. A fixed
+// threshold maps them, and returns them, every time.
+constexpr char kFixedMmapThreshold[] = "glibc.malloc.mmap_threshold=131072";
+
 // Sizes a window manager might ask for. X refuses a width or height of 0
 // (the request fails with BadValue and the window keeps its size); they
 // are sent all the same.
@@ -39,21 +46,22 @@ constexpr struct {
 } kSizes[] = {{300, 300}, {0, 200}, {200, 0}, {0, 0},    {1, 1},
               {640, 480}, {1, 480}, {640, 1}, {37, 301}, {240, 320}};
 
+bool fail(const std::string &what) {
+  std::fprintf(stderr, "soak: %s\n", what.c_str());
+  return false;
+}
+
 // Goes through `count` sizes of the table, a frame each, and back to the
 // first.
-void resizeThrough(const X11Session &x, Window window, FrameWatch &frames,
+bool resizeThrough(const X11Session &x, Window window, FrameWatch &frames,
                    int count) {
   for (int resize = 0; resize <= count; ++resize) {
     const auto size = kSizes[resize == count ? 0 : resize % std::size(kSizes)];
     XResizeWindow(x.display(), window, size.width, size.height);
     XSync(x.display(), False);
-    frames.waitForFrame(1s);
+    if (!frames.waitForFrame(5s)) return fail("no frame after a resize");
   }
-}
-
-bool fail(const char *what) {
-  std::fprintf(stderr, "soak: %s\n", what);
-  return false;
+  return true;
 }
 
 Options parse(int argc, char *argv[]) {
@@ -74,26 +82,30 @@ bool soak(const Options &options) {
   if (server.display().empty()) return fail("Xvfb did not start");
   X11Session x(server.display());
   FrameWatch frames(server.display());
+  setenv("GLIBC_TUNABLES", kFixedMmapThreshold, 1);  // for the program
   Process program({programPath()}, server.display());
   const Window window = x.waitForWindow(kTitle);
   if (window == None || !waitForGrey(x, window)) return fail("no grey cube");
   // Warm-up: one round of everything, so that the driver has met every
   // buffer size once; memory must stay flat from there on.
   for (int choice = 0; choice < 2; ++choice)
-    if (!chooseColorMaterial(x, window)) return fail("the menu did not open");
-  resizeThrough(x, window, frames, std::size(kSizes));
-  for (int i = 0; i < 200; ++i) frames.waitForFrame(5s);
+    if (Failure failure = chooseColorMaterial(x, window); !failure.empty())
+      return fail(failure);
+  if (!resizeThrough(x, window, frames, std::size(kSizes))) return false;
+  for (int i = 0; i < 200; ++i)
+    if (!frames.waitForFrame(5s)) return fail("the frames stopped");
   const long residentAtStart = residentKiB(program.pid());
 
   for (int choice = 1; choice <= options.choices; ++choice) {
-    if (!chooseColorMaterial(x, window)) return fail("the menu did not open");
+    if (Failure failure = chooseColorMaterial(x, window); !failure.empty())
+      return fail(failure);
     if (choice % 100 == 0 || choice == options.choices) {
       const bool coloured = choice % 2 == 1;
       if (!(coloured ? waitForColours(x, window) : waitForGrey(x, window)))
         return fail("the picture does not follow the choices");
     }
   }
-  resizeThrough(x, window, frames, options.resizes);
+  if (!resizeThrough(x, window, frames, options.resizes)) return false;
 
   frames.drain();
   for (long frame = 0; frame < options.frames; ++frame)

@@ -32,32 +32,30 @@ bool waitForColours(const X11Session &x, Window window) {
   });
 }
 
-Window openMenu(const X11Session &x, Window window) {
+Failure openMenu(const X11Session &x, Window window, Window &menu) {
   const X11Session::Rect area = x.geometry(window);
   x.click(area.x + area.width / 2, area.y + area.height / 2);
-  const Window menu = x.waitForWindow(kMenuTitle);
-  if (menu == None) return None;
-  // Painted in its neutral colours, over the cube's.
-  const X11Session::Rect menuArea = x.geometry(menu);
-  int step = 0;
-  waitUntil([&] {
-    x.movePointer(menuArea.x + 10 + step++ % 2, menuArea.y + 10);
+  menu = x.waitForWindow(kMenuTitle);
+  if (menu == None) return "no menu window appeared after the click";
+  // Its neutral colours cover most of it, over the cube's.
+  const bool painted = waitUntil([&] {
     const Image image = x.grab(menu);
     return lookOf(image).other > int(image.pixels.size()) / 2;
   });
-  return menu;
+  return painted ? "" : "the menu opened but was not painted";
 }
 
-void chooseEntry(const X11Session &x, Window menu, int index, int count) {
+Failure chooseEntry(const X11Session &x, Window menu, int index, int count) {
   const X11Session::Rect area = x.geometry(menu);
   x.click(area.x + area.width / 2,
           area.y + area.height * (2 * index + 1) / (2 * count));
-  waitUntil([&] { return !x.isViewable(menu); });
+  const bool closed = waitUntil([&] { return !x.isViewable(menu); });
+  return closed ? "" : "the menu stayed open after a click on an entry";
 }
 
-bool chooseColorMaterial(const X11Session &x, Window window) {
-  const Window menu = openMenu(x, window);
-  if (menu == None) return false;
-  chooseEntry(x, menu, 0);
-  return true;
+Failure chooseColorMaterial(const X11Session &x, Window window) {
+  Window menu = None;
+  if (Failure failure = openMenu(x, window, menu); !failure.empty())
+    return failure;
+  return chooseEntry(x, menu, 0);
 }

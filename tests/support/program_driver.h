@@ -22,14 +22,17 @@ Look lookOf(const Image &image);
 bool waitForGrey(const X11Session &x, Window window);
 bool waitForColours(const X11Session &x, Window window);
 
-// A click in the middle of the window; the pop-up menu that opens there,
-// or None. The pointer then moves over the menu until the toolkit has
-// painted it (it paints on pointer motion), and rests there.
-Window openMenu(const X11Session &x, Window window);
+// What a step below waited for and did not see; empty when all went well.
+using Failure = std::string;
+
+// A click in the middle of the window, and the pop-up menu that opens
+// there with its corner at the pointer, once it is painted over the cube.
+// The pointer stays where it clicked, as a hand that has not moved on.
+Failure openMenu(const X11Session &x, Window window, Window &menu);
 
 // A click on entry `index` (from 0 at the top) of an open menu of `count`
-// entries; waits for the menu to close.
-void chooseEntry(const X11Session &x, Window menu, int index, int count = 2);
+// entries, and the menu closing.
+Failure chooseEntry(const X11Session &x, Window menu, int index, int count = 2);
 
-// Opens the menu and chooses "Color Material"; false if no menu opened.
-bool chooseColorMaterial(const X11Session &x, Window window);
+// Opens the menu and chooses "Color Material".
+Failure chooseColorMaterial(const X11Session &x, Window window);

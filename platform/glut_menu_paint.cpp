@@ -1,0 +1,50 @@
+// Paints the toolkit's pop-up menu once more after it opens, so that it
+// never shows black.
+//
+// freeglut makes a menu's window at a default size and gives it its real
+// size only when the menu first opens. Mesa's software GLX path learns a
+// window's size again only after a buffer swap, so the first paint after
+// the menu is mapped goes out at the old size and leaves the menu black
+// (or shows what was under it); freeglut paints it again only when the
+// pointer moves onto another entry. Asking for an Expose after that first
+// swap makes the toolkit paint it again at once, now at its real size.
+//
+// As with XCreateWindow, the program's own definitions stand in for
+// libX11's and libGLX's in the toolkit's calls.
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "glut_windows.h"
+
+namespace {
+
+// Menus mapped and not yet swapped since.
+std::vector<Window> &awaitingFirstSwap() {
+  static std::vector<Window> windows;
+  return windows;
+}
+
+}  // namespace
+
+extern "C" int XMapWindow(Display *display, Window window) {
+  static const auto mapWindow =
+      reinterpret_cast<decltype(&XMapWindow)>(dlsym(RTLD_NEXT, "XMapWindow"));
+  if (isMenuWindow(window)) awaitingFirstSwap().push_back(window);
+  return mapWindow(display, window);
+}
+
+// GLX's declaration, without <GL/glx.h> (which brings desktop GL in).
+extern "C" void glXSwapBuffers(Display *display, XID drawable) {
+  static const auto swapBuffers = reinterpret_cast<decltype(&glXSwapBuffers)>(
+      dlsym(RTLD_NEXT, "glXSwapBuffers"));
+  swapBuffers(display, drawable);
+  std::vector<Window> &waiting = awaitingFirstSwap();
+  const auto menu = std::find(waiting.begin(), waiting.end(), drawable);
+  if (menu == waiting.end()) return;
+  waiting.erase(menu);
+  // Background None: nothing is cleared, an Expose is all it makes.
+  XClearArea(display, drawable, 0, 0, 0, 0, True);
+  XFlush(display);
+}
