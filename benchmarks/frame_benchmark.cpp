@@ -86,7 +86,7 @@ void floorFrames(benchmark::State &state, bool drawing) {
 
 void ProgramFrame(benchmark::State &state) {
   const int width = int(state.range(0)), height = int(state.range(1));
-  EglContext context(width, height);
+  EglContext context(width, height, preferredContextKind());
   if (!contextReady(state, context)) return;
   app::initScene();
   app::reshape(width, height);
@@ -95,7 +95,7 @@ void ProgramFrame(benchmark::State &state) {
 
 void FloorFrame(benchmark::State &state) {
   const int width = int(state.range(0)), height = int(state.range(1));
-  EglContext context(width, height);
+  EglContext context(width, height, preferredContextKind());
   if (!contextReady(state, context)) return;
   replay::initScene();
   replay::reshape(width, height);
@@ -103,7 +103,8 @@ void FloorFrame(benchmark::State &state) {
 }
 
 void ClearOnlyFrame(benchmark::State &state) {
-  EglContext context(int(state.range(0)), int(state.range(1)));
+  EglContext context(int(state.range(0)), int(state.range(1)),
+                     preferredContextKind());
   if (!contextReady(state, context)) return;
   const std::uint64_t before = heapAllocations();
   for (auto _ : state) {
@@ -135,6 +136,15 @@ BENCHMARK(ProgramFrame)->Apply(sizes);
 BENCHMARK(FloorFrame)->Apply(sizes);
 BENCHMARK(ClearOnlyFrame)->Apply(sizes);
 
+// Google Benchmark 1.8 replaced Run::error_occurred with Run::skipped.
+template <typename Run>
+bool failed(const Run &run) {
+  if constexpr (requires { run.skipped; })
+    return run.skipped != decltype(run.skipped){};
+  else
+    return run.error_occurred;
+}
+
 // Keeps the median (or the only run) of each benchmark for the summary.
 class Summary : public benchmark::ConsoleReporter {
  public:
@@ -150,7 +160,7 @@ class Summary : public benchmark::ConsoleReporter {
     for (const Run &run : runs) {
       const bool median =
           run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.error_occurred || (!median && run.repetitions > 1)) continue;
+      if (failed(run) || (!median && run.repetitions > 1)) continue;
       const auto allocs = run.counters.find("allocs/frame");
       figures[run.run_name.str()] = {
           run.GetAdjustedRealTime(),

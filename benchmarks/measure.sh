@@ -9,7 +9,11 @@ build=${BUILD_DIR:-$root/build}
 bin=$build/benchmarks
 
 if [[ "${1:-}" == --smoke ]]; then
-  frame_args=(--benchmark_min_time=0.001 --benchmark_repetitions=1)
+  # Google Benchmark 1.8 and later want the unit; 1.7 refuses it.
+  min_time=0.001s
+  "$bin/frame_benchmark" --benchmark_min_time=$min_time --benchmark_list_tests \
+    >/dev/null 2>&1 || min_time=0.001
+  frame_args=(--benchmark_min_time=$min_time --benchmark_repetitions=1)
   startup_args=(--runs 1 --windows 5)
   memory_args=(--frames 20)
   callgrind_frames=2

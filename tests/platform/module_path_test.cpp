@@ -82,7 +82,10 @@ class ModulePathProbeTest : public ::testing::Test {
     const fs::path copy = directory / "probe";
     fs::copy_file(MODULE_PATH_PROBE, copy);
     ProbeReport report;
-    FILE *out = popen(("'" + copy.string() + "'").c_str(), "r");
+    std::string command = "'";  // the scratch paths hold no quote
+    command += copy.string();
+    command += '\'';
+    FILE *out = popen(command.c_str(), "r");
     if (out == nullptr) return report;
     char line[4096];
     if (std::fgets(line, sizeof line, out))
