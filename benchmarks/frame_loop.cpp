@@ -16,7 +16,7 @@ int main(int argc, char *argv[]) {
     std::fprintf(stderr, "usage: frame_loop FRAMES\n");
     return 2;
   }
-  EglContext context(240, 320);
+  EglContext context(240, 320, preferredContextKind());
   if (!context.error().empty()) {
     std::fprintf(stderr, "frame_loop: %s\n", context.error().c_str());
     return 1;

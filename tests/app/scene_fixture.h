@@ -1,11 +1,11 @@
-// The scene in a genuine OpenGL ES-CM 1.1 context (EGL pbuffer) after
-// start-up and a first reshape, and the colours the lighting model gives.
+// The scene in a headless context (EGL pbuffer) after start-up and a first
+// reshape, and the colours the lighting model gives.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "lighting.h"
-#include "support/egl_context.h"
+#include "support/gl_context_test.h"
 #include "support/toolkit_double.h"
 
 constexpr int kSize = 64;
@@ -29,10 +29,13 @@ constexpr Rgb kBlack{0, 0, 0};
 // The face on the far side (3.5 away) would cover only 22 to 41.
 constexpr int kNearFaceFirst = 17, kNearFaceLast = 46;
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public GlContextTest {
  protected:
+  SceneTest() : GlContextTest(kSize, kSize) {}
+
   void SetUp() override {
-    ASSERT_EQ(context_.error(), "");
+    GlContextTest::SetUp();
+    if (!ready()) return;
     app::rotX = 0.0f;
     app::rotY = 0.0f;
     app::initScene();
@@ -41,7 +44,7 @@ class SceneTest : public ::testing::Test {
 
   Image draw() {
     app::display();
-    return context_.read();
+    return read();
   }
 
   static void expectCentredSquare(const Image &image, Rgb colour) {
@@ -58,7 +61,4 @@ class SceneTest : public ::testing::Test {
     }
     EXPECT_EQ(image.at(0, 0), kBlack);
   }
-
- private:
-  EglContext context_{kSize, kSize};
 };

@@ -1,5 +1,5 @@
-// The projection and viewing transforms, read back from a real OpenGL ES 1.1
-// context after they have multiplied themselves onto the current matrix.
+// The projection and viewing transforms, read back from a real context
+// after they have multiplied themselves onto the current matrix.
 #include "math/matrix.h"
 
 #include <gtest/gtest.h>
@@ -7,16 +7,19 @@
 #include <array>
 #include <cmath>
 
-#include "support/egl_context.h"
+#include "support/gl_context_test.h"
 
 namespace {
 
 using Matrix = std::array<GLfloat, 16>;
 
-class MatrixTest : public ::testing::Test {
+class MatrixTest : public GlContextTest {
  protected:
+  MatrixTest() : GlContextTest(4, 4) {}
+
   void SetUp() override {
-    ASSERT_EQ(context_.error(), "");
+    GlContextTest::SetUp();
+    if (!ready()) return;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
   }
@@ -40,9 +43,6 @@ class MatrixTest : public ::testing::Test {
     for (size_t i = 0; i < 16; ++i)
       EXPECT_NEAR(actual[i], expected[i], tolerance) << "element " << i;
   }
-
- private:
-  EglContext context_{4, 4};
 };
 
 TEST_F(MatrixTest, PerspectiveOf45DegreesMatchesGluPerspective) {

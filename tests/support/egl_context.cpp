@@ -3,15 +3,16 @@
 #include <EGL/eglext.h>
 #include <GLES/gl.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-EGLConfig exactRgb8Config(EGLDisplay display) {
+EGLConfig exactRgb8Config(EGLDisplay display, EGLint renderableType) {
   const EGLint wanted[] = {EGL_SURFACE_TYPE,
                            EGL_PBUFFER_BIT,
                            EGL_RENDERABLE_TYPE,
-                           EGL_OPENGL_ES_BIT,
+                           renderableType,
                            EGL_RED_SIZE,
                            8,
                            EGL_GREEN_SIZE,
@@ -36,9 +37,58 @@ EGLConfig exactRgb8Config(EGLDisplay display) {
   return nullptr;
 }
 
+struct KindTraits {
+  EGLenum api;
+  EGLint renderableType;
+  const char *versionPrefix;  // of GL_VERSION
+  bool onlyCompatibility;     // refuse a core profile
+};
+
+KindTraits traitsOf(ContextKind kind) {
+  if (kind == ContextKind::openGlEs11)
+    return {EGL_OPENGL_ES_API, EGL_OPENGL_ES_BIT, "OpenGL ES-CM 1.1", false};
+  return {EGL_OPENGL_API, EGL_OPENGL_BIT, "", true};
+}
+
 }  // namespace
 
-EglContext::EglContext(int width, int height) : width_(width), height_(height) {
+std::string nameOf(ContextKind kind) {
+  return kind == ContextKind::openGlEs11 ? "OpenGlEs11"
+                                         : "DesktopCompatibility";
+}
+
+bool isAvailable(ContextKind kind) {
+  static const bool es11 =
+      EglContext(1, 1, ContextKind::openGlEs11).error().empty();
+  static const bool desktop =
+      EglContext(1, 1, ContextKind::desktopCompatibility).error().empty();
+  return kind == ContextKind::openGlEs11 ? es11 : desktop;
+}
+
+ContextKind preferredContextKind() {
+  return isAvailable(ContextKind::openGlEs11)
+             ? ContextKind::openGlEs11
+             : ContextKind::desktopCompatibility;
+}
+
+bool contextKindUnderTest(ContextKind &kind) {
+  const char *name = std::getenv("LIGHTING_GL_CONTEXT");
+  if (name == nullptr) {
+    kind = preferredContextKind();
+    return true;
+  }
+  for (ContextKind known :
+       {ContextKind::openGlEs11, ContextKind::desktopCompatibility})
+    if (nameOf(known) == name) {
+      kind = known;
+      return true;
+    }
+  return false;
+}
+
+EglContext::EglContext(int width, int height, ContextKind kind)
+    : width_(width), height_(height) {
+  const KindTraits traits = traitsOf(kind);
   display_ = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA,
                                    EGL_DEFAULT_DISPLAY, nullptr);
   if (display_ == EGL_NO_DISPLAY ||
@@ -46,27 +96,32 @@ EglContext::EglContext(int width, int height) : width_(width), height_(height) {
     error_ = "no surfaceless EGL display";
     return;
   }
-  EGLConfig config = exactRgb8Config(display_);
+  EGLConfig config = exactRgb8Config(display_, traits.renderableType);
   if (config == nullptr) {
-    error_ = "no 8-bit RGB pbuffer config for OpenGL ES 1";
+    error_ = "no 8-bit RGB pbuffer config for " + nameOf(kind);
     return;
   }
   const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
   surface_ = eglCreatePbufferSurface(display_, config, size);
-  eglBindAPI(EGL_OPENGL_ES_API);
-  const EGLint version[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
-  context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, version);
+  eglBindAPI(traits.api);
+  // OpenGL ES 1; desktop OpenGL of any version with the compatibility
+  // profile, which EGL gives when no version is asked for.
+  const EGLint es1[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
+  const EGLint none[] = {EGL_NONE};
+  context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT,
+                              traits.api == EGL_OPENGL_ES_API ? es1 : none);
   if (surface_ == EGL_NO_SURFACE || context_ == EGL_NO_CONTEXT ||
       !eglMakeCurrent(display_, surface_, surface_, context_)) {
-    error_ = "cannot make an OpenGL ES 1 context current";
+    error_ = "cannot make a context current: " + nameOf(kind);
     return;
   }
   const auto *versionText =
       reinterpret_cast<const char *>(glGetString(GL_VERSION));
-  if (versionText == nullptr ||
-      std::string(versionText).rfind("OpenGL ES-CM 1.1", 0) != 0)
-    error_ = std::string("not OpenGL ES-CM 1.1: ") +
-             (versionText ? versionText : "no version");
+  const std::string version = versionText ? versionText : "no version";
+  if (version.rfind(traits.versionPrefix, 0) != 0 ||
+      (traits.onlyCompatibility &&
+       version.find("Core Profile") != std::string::npos))
+    error_ = "not " + nameOf(kind) + ": " + version;
 }
 
 EglContext::~EglContext() {
