@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Runs ./test.sh in a Debian 13 (trixie) root made with debootstrap, on a
+# clean clone of this checkout's HEAD: what a newcomer on Debian 13 meets.
+# Needs root. The root stays in build-debian13/ and is reused by later
+# runs (delete the folder for a fresh one); the clone is made anew each
+# time. Its mounts live in a private mount namespace and go with it,
+# however the run ends.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if ((EUID != 0)); then
+  echo "debian13.sh: needs root (debootstrap, chroot, mounts)" >&2
+  exit 1
+fi
+
+suite=trixie
+root=$PWD/build-debian13/root
+
+# The Debian archive this machine's own apt uses: the source of its own
+# release, in the deb822 or the one-line form.
+archive() {
+  local codename
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk -v codename="$codename" '
+    /^URIs:/ { uri = $2 }
+    /^Suites:/ { for (i = 2; i <= NF; i++) if ($i == codename) found = uri }
+    /^$/ { if (found != "") exit }
+    END { if (found != "") print found }'
+  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | awk -v codename="$codename" '
+    $1 == "deb" { sub(/\[[^]]*\] */, ""); if ($3 == codename && !done) { print $2; done = 1 } }'
+}
+
+if ! command -v debootstrap >/dev/null; then
+  apt-get update -q
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q debootstrap
+fi
+
+if [[ ! -x "$root/usr/bin/apt-get" ]]; then
+  mirror=$(archive | head -n 1 || true)
+  if [[ -z "$mirror" ]]; then
+    echo "debian13.sh: no Debian archive in this machine's apt sources" >&2
+    exit 1
+  fi
+  echo "making a Debian 13 root from $mirror"
+  rm -rf "$root"
+  mkdir -p "$root"
+  debootstrap --variant=minbase "$suite" "$root" "$mirror"
+fi
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+
+rm -rf "$root/work"
+mkdir -p "$root/work"
+git clone --quiet "$PWD" "$root/work/lighting"
+
+started=$SECONDS
+unshare --mount --propagation private -- bash -euc '
+  root=$1
+  mount -t proc proc "$root/proc"
+  mount --rbind /dev "$root/dev"
+  mount --rbind /sys "$root/sys"
+  mount -t tmpfs tmpfs "$root/tmp"
+  exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    bash -c "cd /work/lighting && ./test.sh"
+' debian13 "$root"
+echo "Debian 13: ./test.sh passed in $((SECONDS - started)) s"
