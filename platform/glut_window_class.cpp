@@ -6,13 +6,15 @@
 // toolkit's calls too: it creates the window with libX11's function and
 // names the class at once, before the window is ever mapped. Only
 // top-level windows are named, not the toolkit's menus (override-redirect),
-// which are remembered instead.
+// which are remembered instead. Once the name is on the server, the next
+// start may look: the start lock is released.
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
 #include <vector>
 
 #include "glut_windows.h"
+#include "start_lock.h"
 
 namespace {
 
@@ -59,6 +61,8 @@ extern "C" Window XCreateWindow(Display *display, Window parent, int x, int y,
     char className[] = "GLUT|ES";
     XClassHint hint{name, className};
     XSetClassHint(display, window, &hint);
+    XSync(display, False);
+    releaseStartLock();
   }
   return window;
 }

@@ -1,8 +1,11 @@
 // The run-time start-up: the process entry on Linux, as the device's C
 // run-time owns it there. It hands WinMain the command line after the
 // program name, as one UTF-16 string, and exits with what WinMain returns.
+// It takes the display's start lock first, so that WinMain's lookup sees
+// the window of any start still on its way.
 #include <string>
 
+#include "start_lock.h"
 #include "utf8.h"
 #include "windows.h"
 
@@ -15,6 +18,7 @@ int main(int argc, char *argv[]) {
   std::u16string wideCommandLine = utf16FromUtf8(commandLine);
   // Any non-null value: the entry does not read it.
   static int instance;
+  takeStartLock();  // released once the toolkit's window is named
   return WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr,
                  wideCommandLine.data(), SW_SHOWDEFAULT);
 }

@@ -4,50 +4,16 @@
 // Written on XCB so that the questions about many windows go out together
 // and cost one round trip, not one each: a start-up walks every top-level
 // window of the display.
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "windows.h"
+#include "x11_connection.h"
 #include "x11_handle.h"
 
 namespace {
-
-struct Connection {
-  xcb_connection_t *xcb = nullptr;
-  xcb_window_t root = XCB_NONE;
-};
-
-// One connection for the process, opened on first use and kept.
-const Connection *connection() {
-  static const Connection opened = [] {
-    int screenNumber = 0;
-    xcb_connection_t *xcb = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(xcb)) {
-      xcb_disconnect(xcb);
-      return Connection{};
-    }
-    xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(xcb));
-    for (int i = 0; i < screenNumber && screen.rem > 0; ++i)
-      xcb_screen_next(&screen);
-    return Connection{xcb, screen.data->root};
-  }();
-  return opened.xcb != nullptr ? &opened : nullptr;
-}
-
-// A reply owned like any heap object (XCB replies are malloc'ed).
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-Owned<Reply> own(Reply *reply) {
-  return Owned<Reply>(reply, &std::free);
-}
 
 std::string narrow(LPCWSTR text) {
   const int size =

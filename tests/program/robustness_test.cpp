@@ -1,7 +1,7 @@
 // The real program against bad input and a failing machine: odd command
-// lines, odd paths, no display, a display that goes away, starts at the
-// same moment. It runs as usual, or the toolkit reports its own error and
-// the process ends; never a crash or a hang.
+// lines, odd paths, no display, a display that goes away. It runs as usual,
+// or the toolkit reports its own error and the process ends; never a crash
+// or a hang.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -119,33 +119,6 @@ TEST_F(RobustnessTest, WhenTheDisplayGoesAwayItEnds) {
   const std::optional<int> status = program->wait(5s);
   ASSERT_TRUE(status.has_value()) << "still running without its display";
   EXPECT_EQ(*status, 1) << "the toolkit's exit, not a signal";
-}
-
-// Starts at the same moment while none runs: each looks for a window
-// before any has one, so each may open its own. Every one either shows a
-// window or ends with 0, and once a window is up a start opens no other.
-TEST_F(RobustnessTest, SimultaneousStartsEachEndWellAndLaterOnesFindAWindow) {
-  std::vector<std::unique_ptr<Process>> starts;
-  for (int i = 0; i < 5; ++i) starts.push_back(start());
-  ASSERT_NE(x_->waitForWindow(kTitle), None);
-  std::this_thread::sleep_for(2s);
-  size_t running = 0;
-  for (auto &process : starts) {
-    const std::optional<int> status = process->wait(0ms);
-    if (status)
-      EXPECT_EQ(*status, 0);
-    else
-      ++running;
-  }
-  EXPECT_EQ(x_->windowsTitled(kTitle).size(), running);
-
-  x_->watchTopLevels();
-  auto later = start();
-  EXPECT_EQ(later->wait(10s), 0);
-  EXPECT_EQ(x_->createdTopLevels(), 0);
-
-  for (Window window : x_->windowsTitled(kTitle)) x_->requestClose(window);
-  for (auto &process : starts) EXPECT_EQ(process->wait(10s), 0);
 }
 
 }  // namespace

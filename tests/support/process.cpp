@@ -48,6 +48,7 @@ Process::~Process() {
 
 std::optional<int> Process::wait(std::chrono::milliseconds timeout) {
   if (pid_ <= 0) return 127;
+  if (status_) return status_;  // reaped already
   waitUntil(
       [&] {
         int raw = 0;

@@ -146,6 +146,23 @@ int X11Session::createdTopLevels() const {
   return created;
 }
 
+int X11Session::activationRequests(Window window) const {
+  XSync(display_, False);
+  const Atom activate = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  int requests = 0;
+  XEvent event;
+  while (XCheckTypedEvent(display_, ClientMessage, &event))
+    if (event.xclient.message_type == activate &&
+        event.xclient.window == window)
+      ++requests;
+  return requests;
+}
+
+Window X11Session::selectionOwner(const std::string &selection) const {
+  return XGetSelectionOwner(display_,
+                            XInternAtom(display_, selection.c_str(), False));
+}
+
 void X11Session::requestClose(Window window) const {
   XEvent event{};
   event.xclient.type = ClientMessage;

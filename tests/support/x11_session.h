@@ -48,10 +48,15 @@ class X11Session {
   // Asks the window to close, as a window manager's close button does.
   void requestClose(Window window) const;
 
-  // Starts noting top-level windows that any client creates; the count
-  // of those created since.
+  // Starts noting top-level windows that any client creates, and the
+  // requests to a window manager to activate a window (_NET_ACTIVE_WINDOW);
+  // the count of each since.
   void watchTopLevels() const;
   int createdTopLevels() const;
+  int activationRequests(Window window) const;
+
+  // The owner of a selection, None when it has none.
+  Window selectionOwner(const std::string &selection) const;
 
   // A window of this client with the given title and WM_CLASS class (none
   // when empty), mapped on top, or left unmapped.

@@ -1,0 +1,126 @@
+// One window however fast the starts come: starts at the same moment, a
+// double click's worth apart, and starts that are killed or stopped while
+// they hold the display's start lock.
+#include <signal.h>
+
+#include <random>
+
+#include "program_fixture.h"
+#include "start_lock.h"
+
+namespace {
+
+class SingleInstanceTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    x_->watchTopLevels();
+  }
+
+  bool lockHeld() const {
+    return x_->selectionOwner(kStartLockSelection) != None;
+  }
+
+  // The starts that have ended.
+  static int ended(std::vector<std::unique_ptr<Process>> &starts) {
+    int count = 0;
+    for (auto &start : starts) count += start->wait(0ms).has_value();
+    return count;
+  }
+};
+
+struct Round {
+  const char *name;
+  std::vector<int> gapsMs;  // before each start after the first
+  friend void PrintTo(const Round &r, std::ostream *out) { *out << r.name; }
+};
+
+class StartRoundTest : public SingleInstanceTest,
+                       public ::testing::WithParamInterface<Round> {};
+
+// All starts but one find the window of the one that opened it, bring it
+// forward and end with 0, whether it was on the screen yet or not.
+TEST_P(StartRoundTest, OpensOneWindowAndTheOtherStartsBringItForward) {
+  std::vector<std::unique_ptr<Process>> starts;
+  starts.push_back(start());
+  for (int gap : GetParam().gapsMs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(gap));
+    starts.push_back(start());
+  }
+  const int others = int(starts.size()) - 1;
+  ASSERT_TRUE(waitUntil([&] { return ended(starts) == others; }, 20s))
+      << ended(starts) << " of the " << others
+      << " later starts ended; the rest opened windows of their own";
+  // The window may be found before the toolkit has titled and shown it.
+  ASSERT_NE(x_->waitForWindow(kTitle), None);
+  const std::vector<Window> windows = x_->windowsTitled(kTitle);
+  ASSERT_EQ(windows.size(), 1u);
+  for (auto &start : starts) {
+    if (auto status = start->wait(0ms)) {
+      EXPECT_EQ(*status, 0);
+    }
+  }
+  EXPECT_EQ(x_->activationRequests(windows[0]), others)
+      << "each later start brings the window forward";
+
+  x_->requestClose(windows[0]);
+  for (auto &start : starts) EXPECT_EQ(start->wait(10s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, StartRoundTest,
+                         ::testing::Values(Round{"FiveAtOnce", {0, 0, 0, 0}},
+                                           Round{"TwoFiveMsApart", {5}},
+                                           Round{"TwoTwentyMsApart", {20}},
+                                           Round{"TwoFortyMsApart", {40}},
+                                           Round{"TwoSixtyMsApart", {60}},
+                                           Round{"TwoHundredMsApart", {100}},
+                                           Round{"TwoTwoHundredMsApart",
+                                                 {200}}),
+                         [](const auto &info) { return info.param.name; });
+
+class KilledStartTest : public SingleInstanceTest,
+                        public ::testing::WithParamInterface<int> {};
+
+// A start killed at any point of its start-up leaves the lock free, and
+// the next start opens its window without waiting out the lock.
+TEST_P(KilledStartTest, LeavesNothingThatHoldsTheNextStartBack) {
+  auto killed = start();
+  std::this_thread::sleep_for(std::chrono::milliseconds(GetParam()));
+  kill(killed->pid(), SIGKILL);
+  ASSERT_EQ(killed->wait(5s), 128 + SIGKILL);
+  EXPECT_TRUE(waitUntil([&] { return !lockHeld(); }, 2s))
+      << "the lock outlived its holder";
+  ASSERT_TRUE(waitUntil([&] { return x_->windowsTitled(kTitle).empty(); }));
+
+  auto next = start();
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_NE(x_->waitForWindow(kTitle), None);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kStartLockPatience)
+      << "the next start waited for the lock";
+  EXPECT_FALSE(next->wait(0ms).has_value()) << "it runs with its window";
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterMs, KilledStartTest,
+                         ::testing::Values(5, 20, 40, 80),
+                         [](const auto &info) {
+                           return std::to_string(info.param) + "ms";
+                         });
+
+// A holder stopped before it names its window holds the next start back
+// only for a while: that start goes on and opens its own window.
+TEST_F(SingleInstanceTest, AStoppedHolderHoldsTheNextStartBackOnlyForAWhile) {
+  auto stopped = start();
+  ASSERT_TRUE(waitUntil([&] { return lockHeld(); }, 10s));
+  kill(stopped->pid(), SIGSTOP);
+  ASSERT_TRUE(lockHeld()) << "it named its window before it was stopped";
+  ASSERT_TRUE(x_->windowsTitled(kTitle).empty());
+
+  auto next = start();
+  const Window window = x_->waitForWindow(kTitle);  // past the patience
+  ASSERT_NE(window, None);
+  EXPECT_FALSE(next->wait(0ms).has_value()) << "it runs with its window";
+  kill(stopped->pid(), SIGKILL);
+}
+
+}  // namespace
