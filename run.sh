@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds and runs the program on $DISPLAY; with no display, runs it on a
 # virtual X server for a few seconds and saves screenshots.
 source "$(dirname "$0")/scripts/setup.sh"

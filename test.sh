@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds and runs every test, then all of them again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, with short fuzzing runs;
 # exits non-zero on any failure.

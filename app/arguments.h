@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The argument vector the entry builds for main.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WinMain: the single-instance rule, then main with the argument vector.
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application: start-up, the scene's shared state and the handlers the
 // toolkit calls. Everything lives in namespace app, so that the program's
 // own main(argc, argv) keeps its name beside the process entry ::main,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <GLES/gl.h>
 // GLES before GLUT: the toolkit header must not pull in desktop GL first.
 #include <GL/freeglut.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of one frame in a genuine OpenGL ES-CM 1.1 context (EGL
 // pbuffer), each finished with glFinish: the program's display against a
 // replay of its very GL calls with every argument precomputed (the floor),

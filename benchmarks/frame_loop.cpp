@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs N frames of the program (idle, display, glFinish) in a headless
 // OpenGL ES-CM 1.1 context at 240x320, for instruction counting under
 // callgrind. The toolkit calls display and idle make go to the tests'

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Prints every performance figure of the program from an existing build:
 # frame cost, start-up, memory, and instructions per frame in its own code.
 # With --smoke: a few iterations of each, to keep them working; the

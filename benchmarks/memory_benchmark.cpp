@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resident memory of the real program under Xvfb after start-up and after
 // many more frames, against the minimal program that draws the same
 // picture. Frames are counted as they reach the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shortest path to the program's picture on the same toolkit: the same
 // toolkit calls (display mode, window, handlers, menu) and the same GL
 // calls with their arguments precomputed, and nothing else at start-up: no

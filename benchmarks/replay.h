@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's OpenGL ES work with every argument worked out in advance:
 // the same calls in the same order as initScene, reshape and display, so
 // that measuring against it leaves only the program's own work.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds and prints every performance figure (see measure.sh).
 source "$(dirname "$0")/../scripts/setup.sh"
 benchmarks/measure.sh "$@"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up of the real program under Xvfb: the time from exec to its first
 // frame on the screen, against the minimal program that makes the same
 // toolkit calls and draws the same first frame with nothing else. The two

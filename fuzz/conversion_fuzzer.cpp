@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layer's conversions on arbitrary bytes: UTF-8 (maybe invalid) in as
 // the process entry takes it, UTF-16 out, and back through
 // WideCharToMultiByte with explicit lengths, size queries and short

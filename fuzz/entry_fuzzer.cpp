@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry's argument vector from arbitrary UTF-16 module paths and
 // command lines: lone surrogates, NULs before the terminator, paths far
 // over MAX_PATH.

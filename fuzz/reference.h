@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the conversions must give, said the plain way for the fuzzers.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Long fuzzing runs: RUNS executions (10 million unless given) of each
 # target, from the committed seeds. What they find stays in
 # build-sanitize/fuzz/; a crash leaves its input there too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Single-precision arithmetic in the order written: built with
 // -ffp-contract=off so that no multiply-add is fused.
 #include "matrix.h"

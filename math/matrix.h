@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Projection and viewing transforms for OpenGL ES 1.x, which has no GLU.
 //
 // Matrices are 16 floats in OpenGL's column-major order (row r, column c at

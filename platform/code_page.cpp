@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WideCharToMultiByte: UTF-16 to the ANSI code page, which is UTF-8 here.
 #include <cstdint>
 #include <cstring>

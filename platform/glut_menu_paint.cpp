@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paints the toolkit's pop-up menu once more after it opens, so that it
 // never shows black.
 //

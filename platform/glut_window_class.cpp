@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // Gives every window the toolkit opens the window class "GLUT|ES", as the
-// device's toolkit registers them, so that FindWindowW can find them.
+// device's toolkit registers them, so that FindWindowW can find them (and
+// the process and the icon, glut_window_properties.cpp).
 //
 // freeglut sets no WM_CLASS. The program defines XCreateWindow itself, and
 // the dynamic linker lets that definition stand in for libX11's in the
@@ -8,7 +10,6 @@
 // top-level windows are named, not the toolkit's menus (override-redirect),
 // which are remembered instead. Once the name is on the server, the next
 // start may look: the start lock is released.
-#include <X11/Xutil.h>
 #include <dlfcn.h>
 
 #include <vector>
@@ -57,10 +58,7 @@ extern "C" Window XCreateWindow(Display *display, Window parent, int x, int y,
   if (menu) {
     rememberMenuWindow(window);
   } else {
-    char name[] = "lighting";
-    char className[] = "GLUT|ES";
-    XClassHint hint{name, className};
-    XSetClassHint(display, window, &hint);
+    describeTopLevel(display, window);
     XSync(display, False);
     releaseStartLock();
   }

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: MIT
 // What the layer knows of the toolkit's windows, from the calls it stands
-// in for: which of them are its pop-up menus.
+// in for: which of them are its pop-up menus; and what it gives them.
 #pragma once
 
 #include <X11/Xlib.h>
 
 void rememberMenuWindow(Window window);
 bool isMenuWindow(Window window);
+
+// Sets the class, the process and the icon of a top-level window.
+void describeTopLevel(Display *display, Window window);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GetModuleFileNameW: the running executable's path from /proc/self/exe.
 #include <unistd.h>
 

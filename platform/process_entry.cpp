@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-time start-up: the process entry on Linux, as the device's C
 // run-time owns it there. It hands WinMain the command line after the
 // program name, as one UTF-16 string, and exits with what WinMain returns.

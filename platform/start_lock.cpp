@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start lock is the ownership of an X selection on the layer's own
 // connection. It is race-free: the owner is checked and set under a server
 // grab, so no other client's request comes between the two. The server

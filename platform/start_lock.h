@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One start at a time per X display, from before the single-instance
 // lookup until the start's toolkit window carries its class: a start that
 // comes while another is on its way finds that start's window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "truncation.h"
 
 DWORD copyTruncated(const std::u16string &path, LPWSTR fileName, DWORD size) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The copy-out rule of GetModuleFileNameW, apart from where the path comes
 // from.
 #pragma once

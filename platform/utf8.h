@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 to UTF-16, for what the layer takes in from Linux (arguments, the
 // executable's path). Linux names are bytes, not always valid UTF-8.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows CE core services the entry uses, as a Linux stand-in.
 //
 // Types and calls keep their Windows names and meanings, so the entry reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layer's own connection to the X display named by DISPLAY, opened on
 // first use and kept for the life of the process.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window handles over X window ids. An id is shifted up one bit so that the
 // handle's lowest bit stays free for SetForegroundWindow's "owned windows
 // too" flag without ever naming another window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FindWindowW and SetForegroundWindow over the X display named by DISPLAY.
 // A window's class is the class part of its WM_CLASS.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs ./test.sh in a Debian 13 (trixie) root made with debootstrap, on a
 # clean clone of this checkout's HEAD: what a newcomer on Debian 13 meets.
 # Needs root. The root stays in build-debian13/ and is reused by later

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by run.sh, test.sh and the benchmark and fuzzing scripts: installs
 # the Debian packages that are missing (as root), then configures and
 # builds the "default" preset into build/. build_sanitized does the same for
@@ -15,6 +16,8 @@ packages=(
   libxdamage-dev valgrind              # benchmarks
   clang libclang-rt-dev                # sanitizers and libFuzzer
   xvfb                                 # the tests' own X servers
+  desktop-file-utils appstream man-db  # the installation's checks
+  dpkg-dev lintian                     # the Debian package and its checks
 )
 
 missing=()

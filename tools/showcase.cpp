@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the program on a virtual X server of its own for a few seconds and
 // saves screenshots of its window: the grey material, the menu open on it,
 // and the face colours. This is how ./run.sh shows the program where there

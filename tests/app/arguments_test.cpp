@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The argument vector the entry builds for main. The running module's path
 // cannot be chosen on Linux, so GetModuleFileNameW is a stand-in here that
 // serves the case's path with the real copy-out rule.

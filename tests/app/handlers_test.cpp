@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The animation step and the ways out, without any rendering context: the
 // toolkit's redisplay request is a counting stand-in, and the endings run
 // in child processes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The "Color Material" entry in a genuine OpenGL ES-CM 1.1 context: the
 // state it toggles, the material it restores and the pixels that follow.
 #include <array>

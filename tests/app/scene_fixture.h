@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene in a headless context (EGL pbuffer) after start-up and a first
 // reshape, and the colours the lighting model gives.
 #pragma once

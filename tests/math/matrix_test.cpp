@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The projection and viewing transforms, read back from a real context
 // after they have multiplied themselves onto the current matrix.
 #include "math/matrix.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-16 to the ANSI code page (UTF-8 here): sizes, contents, truncation.
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints what GetModuleFileNameW reports for this executable into a
 // MAX_PATH buffer: the count, the path in UTF-8, and whether the units
 // after the buffer are untouched. Copied to odd places by the tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GetModuleFileNameW: the running executable's path and its truncation.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the layer takes in from Linux: bytes that may not be valid UTF-8.
 #include "utf8.h"
 

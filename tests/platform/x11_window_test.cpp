@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FindWindowW and SetForegroundWindow against real windows on our own Xvfb.
 // gtest before Xlib, whose None and Bool macros clash with its names.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The running program driven as a person would: pointer and keys through
 // XTest, the results read back from the screen.
 #include <algorithm>

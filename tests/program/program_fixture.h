@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program on our own Xvfb, looked at and used as a person would.
 #pragma once
 

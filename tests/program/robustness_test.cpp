@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program against bad input and a failing machine: odd command
 // lines, odd paths, no display, a display that goes away. It runs as usual,
 // or the toolkit reports its own error and the process ends; never a crash

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One window however fast the starts come: starts at the same moment, a
 // double click's worth apart, and starts that are killed or stopped while
 // they hold the display's start lock.

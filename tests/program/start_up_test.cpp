@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, single instance, arguments and closing of the real program.
 #include "program_fixture.h"
 // After gtest: Xlib's None and Bool macros clash with its names.
@@ -20,6 +21,31 @@ TEST_F(ProgramTest, OpensItsWindowWithTheLitCube) {
   EXPECT_GT(look.black, look.grey) << "the cube fills the middle only";
   EXPECT_EQ(image.at(10, 10), (Rgb{0, 0, 0}));
   EXPECT_NE(image.at(image.width / 2, image.height / 2), (Rgb{0, 0, 0}));
+}
+
+// What a task bar reads: the process, to offer to end it if it hangs, and
+// icons of several sizes (width, height, then the pixels, each in turn).
+TEST_F(ProgramTest, TellsTheDesktopItsProcessAndItsIcons) {
+  auto program = start();
+  const Window window = x_->waitForWindow(kTitle);
+  ASSERT_NE(window, None);
+  EXPECT_EQ(
+      x_->cardinals(window, "_NET_WM_PID"),
+      std::vector<unsigned long>{static_cast<unsigned long>(program->pid())});
+  const std::vector<unsigned long> icons =
+      x_->cardinals(window, "_NET_WM_ICON");
+  std::vector<unsigned long> sizes;
+  for (size_t at = 0; at + 2 <= icons.size();
+       at += 2 + icons[at] * icons[at + 1]) {
+    EXPECT_EQ(icons[at], icons[at + 1]) << "square";
+    sizes.push_back(icons[at]);
+    ASSERT_LE(at + 2 + icons[at] * icons[at + 1], icons.size());
+    const unsigned long middle =
+        icons[at + 2 + icons[at] * (icons[at + 1] / 2) + icons[at] / 2];
+    EXPECT_EQ(middle >> 24, 0xFFu) << "the cube is opaque in the middle";
+    EXPECT_EQ(icons[at + 2] >> 24, 0u) << "its corner is transparent";
+  }
+  EXPECT_EQ(sizes, (std::vector<unsigned long>{48, 64, 128}));
 }
 
 TEST_F(ProgramTest, ClosingTheWindowEndsWithStatusZero) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long run of the real program under Xvfb: many frames, many "Color
 // Material" choices through the real menu, many window sizes (zero widths
 // and heights among them). Fails unless the program is still running at the

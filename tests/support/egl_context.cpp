@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "egl_context.h"
 
 #include <EGL/eglext.h>
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -19,6 +21,8 @@ EGLConfig exactRgb8Config(EGLDisplay display, EGLint renderableType) {
                            8,
                            EGL_BLUE_SIZE,
                            8,
+                           EGL_ALPHA_SIZE,
+                           8,
                            EGL_DEPTH_SIZE,
                            16,
                            EGL_NONE};
@@ -28,11 +32,12 @@ EGLConfig exactRgb8Config(EGLDisplay display, EGLint renderableType) {
   eglChooseConfig(display, wanted, configs.data(), count, &count);
   // The list is sorted deepest first; exact 8-bit channels give exact values.
   for (EGLConfig config : configs) {
-    EGLint r = 0, g = 0, b = 0;
+    EGLint r = 0, g = 0, b = 0, a = 0;
     eglGetConfigAttrib(display, config, EGL_RED_SIZE, &r);
     eglGetConfigAttrib(display, config, EGL_GREEN_SIZE, &g);
     eglGetConfigAttrib(display, config, EGL_BLUE_SIZE, &b);
-    if (r == 8 && g == 8 && b == 8) return config;
+    eglGetConfigAttrib(display, config, EGL_ALPHA_SIZE, &a);
+    if (r == 8 && g == 8 && b == 8 && a == 8) return config;
   }
   return nullptr;
 }
@@ -98,7 +103,7 @@ EglContext::EglContext(int width, int height, ContextKind kind)
   }
   EGLConfig config = exactRgb8Config(display_, traits.renderableType);
   if (config == nullptr) {
-    error_ = "no 8-bit RGB pbuffer config for " + nameOf(kind);
+    error_ = "no 8-bit RGBA pbuffer config for " + nameOf(kind);
     return;
   }
   const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
@@ -132,16 +137,26 @@ EglContext::~EglContext() {
   eglTerminate(display_);
 }
 
-Image EglContext::read() const {
+RgbaImage EglContext::readRgba() const {
   glFinish();
-  std::vector<unsigned char> rgba(size_t(width_) * height_ * 4);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  RgbaImage image{width_, height_,
+                  std::vector<std::uint8_t>(size_t(width_) * height_ * 4)};
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.bytes.data());
+  // GL's rows go bottom to top.
+  const size_t rowBytes = size_t(width_) * 4;
+  for (int y = 0; y < height_ / 2; ++y)
+    std::swap_ranges(image.bytes.begin() + y * rowBytes,
+                     image.bytes.begin() + (y + 1) * rowBytes,
+                     image.bytes.begin() + (height_ - 1 - y) * rowBytes);
+  return image;
+}
+
+Image EglContext::read() const {
+  const RgbaImage rgba = readRgba();
   Image image{width_, height_, std::vector<Rgb>(size_t(width_) * height_)};
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
-      const unsigned char *p =
-          &rgba[(size_t(height_ - 1 - y) * width_ + x) * 4];
-      image.pixels[size_t(y) * width_ + x] = {p[0], p[1], p[2]};
-    }
+  for (size_t i = 0; i < image.pixels.size(); ++i)
+    image.pixels[i] = {rgba.bytes[i * 4], rgba.bytes[i * 4 + 1],
+                       rgba.bytes[i * 4 + 2]};
   return image;
 }

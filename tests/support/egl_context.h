@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: MIT
 // A headless OpenGL context on Mesa (EGL, surfaceless platform) with an
-// 8-bit RGB pbuffer and a depth buffer: no X server involved. Two kinds:
+// 8-bit RGBA pbuffer and a depth buffer: no X server involved. Two kinds:
 // a genuine OpenGL ES-CM 1.1 context, which rejects what OpenGL ES 1.1
 // does not have, and a desktop OpenGL compatibility context, the kind the
 // program's window gets from the toolkit. The OpenGL ES 1.x calls reach
@@ -42,6 +43,7 @@ class EglContext {
 
   // The whole pbuffer after glFinish, top row first.
   Image read() const;
+  RgbaImage readRgba() const;
 
  private:
   int width_, height_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sees frames reach the screen of an X server: every buffer swap of a
 // window redraws part of the screen, which the Damage extension reports.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test with a current headless context of the kind under test (see
 // contextKindUnderTest), which it names in its output. A test ends with no
 // GL error pending: OpenGL ES 1.1 refuses what it does not have, and this

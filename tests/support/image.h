@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An RGB image read back from a framebuffer or an X window.
 #pragma once
 
@@ -30,5 +31,12 @@ struct Image {
   friend bool operator==(const Image &, const Image &) = default;
 };
 
-// Writes the image as an 8-bit RGB PNG; false on failure.
+// RGBA, 8 bits a channel, rows top to bottom, alpha not premultiplied.
+struct RgbaImage {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> bytes;  // width * height * 4
+};
+
+// Writes the image as an 8-bit RGB, or RGBA, PNG; false on failure.
 bool writePng(const Image &image, const std::string &path);
+bool writePng(const RgbaImage &image, const std::string &path);

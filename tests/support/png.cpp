@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <png.h>
 
 #include <cstdio>
@@ -5,7 +6,12 @@
 
 #include "image.h"
 
-bool writePng(const Image &image, const std::string &path) {
+namespace {
+
+// Rows of `bytesPerPixel` bytes, written one by one from `rowAt`.
+template <typename RowAt>
+bool write(const std::string &path, int width, int height, int colorType,
+           RowAt rowAt) {
   std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(path.c_str(), "wb"),
                                               std::fclose);
   if (!file) return false;
@@ -17,21 +23,33 @@ bool writePng(const Image &image, const std::string &path) {
     return false;
   }
   png_init_io(png, file.get());
-  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, 8, colorType, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
+  for (int y = 0; y < height; ++y) png_write_row(png, rowAt(y));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool writePng(const Image &image, const std::string &path) {
   std::vector<png_byte> row(size_t(image.width) * 3);
-  for (int y = 0; y < image.height; ++y) {
+  return write(path, image.width, image.height, PNG_COLOR_TYPE_RGB, [&](int y) {
     for (int x = 0; x < image.width; ++x) {
       const Rgb c = image.at(x, y);
       row[size_t(x) * 3 + 0] = png_byte(c.r);
       row[size_t(x) * 3 + 1] = png_byte(c.g);
       row[size_t(x) * 3 + 2] = png_byte(c.b);
     }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+    return row.data();
+  });
+}
+
+bool writePng(const RgbaImage &image, const std::string &path) {
+  return write(path, image.width, image.height, PNG_COLOR_TYPE_RGBA,
+               [&](int y) {
+                 return image.bytes.data() + size_t(y) * image.width * 4;
+               });
 }

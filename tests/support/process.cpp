@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +60,53 @@ std::optional<int> Process::wait(std::chrono::milliseconds timeout) {
       },
       timeout);
   return status_;
+}
+
+Finished runToEnd(const std::vector<std::string> &argv) {
+  Finished finished;
+  int out[2], err[2];
+  if (argv.empty() || pipe(out) != 0) return finished;
+  if (pipe(err) != 0) {
+    close(out[0]);
+    close(out[1]);
+    return finished;
+  }
+  std::vector<char *> args;
+  for (const std::string &arg : argv)
+    args.push_back(const_cast<char *>(arg.c_str()));
+  args.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    close(out[0]);
+    close(err[0]);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  // Both read together, so that neither pipe fills up and stops it.
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string *texts[2] = {&finished.output, &finished.errors};
+  int open = 2;
+  while (open > 0 && poll(fds, 2, -1) > 0)
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        texts[i]->append(buffer, size_t(got));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  int raw = 0;
+  if (pid > 0 && waitpid(pid, &raw, 0) == pid)
+    finished.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  return finished;
 }
 
 long residentKiB(pid_t pid) {

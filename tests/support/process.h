@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A child process started with the given argument vector and DISPLAY (none
 // when empty), its standard error to a file if one is named; killed and
 // reaped when the object goes.
@@ -28,6 +29,14 @@ class Process {
   pid_t pid_ = -1;
   std::optional<int> status_;
 };
+
+// Runs a command to its end, without a shell: its exit status (127 when it
+// cannot be started, 128 + signal for a signal) and what it wrote.
+struct Finished {
+  int status = 127;
+  std::string output, errors;  // standard output, standard error
+};
+Finished runToEnd(const std::vector<std::string> &argv);
 
 // Resident memory of a process in KiB, from /proc; 0 if unknown.
 long residentKiB(pid_t pid);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Using the running program as a person at its screen would: its window,
 // its pop-up menu, and how its cube looks.
 #pragma once

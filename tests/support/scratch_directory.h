@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A directory of a test's own under /tmp, removed with everything in it
 // when the object goes; an empty path if it could not be made.
 #pragma once

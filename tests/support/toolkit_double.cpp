@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit_double.h"
 
 #include <GL/freeglut.h>

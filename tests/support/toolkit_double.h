@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stand-ins for the toolkit calls the scene makes (buffer swap, redisplay
 // request), for tests that run the handlers in a headless context without
 // the toolkit: they count the calls and do nothing else.

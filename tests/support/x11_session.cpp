@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "x11_session.h"
 
 #include <X11/Xatom.h>
@@ -53,6 +54,29 @@ std::string X11Session::windowClass(Window window) const {
   XFree(hint.res_name);
   XFree(hint.res_class);
   return result;
+}
+
+std::vector<unsigned long> X11Session::cardinals(
+    Window window, const std::string &property) const {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char *data = nullptr;
+  if (XGetWindowProperty(display_, window,
+                         XInternAtom(display_, property.c_str(), False), 0,
+                         1 << 24, False, XA_CARDINAL, &type, &format, &count,
+                         &remaining, &data) != Success ||
+      data == nullptr)
+    return {};
+  // Format 32 comes as longs, whatever their width, sign-extended.
+  std::vector<unsigned long> values;
+  if (type == XA_CARDINAL && format == 32) {
+    const auto *longs = reinterpret_cast<const unsigned long *>(data);
+    for (unsigned long i = 0; i < count; ++i)
+      values.push_back(longs[i] & 0xFFFFFFFFul);
+  }
+  XFree(data);
+  return values;
 }
 
 std::vector<Window> X11Session::windowsTitled(const std::string &name) const {

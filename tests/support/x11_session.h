@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A client connection to a test X server: the windows on it, their
 // pixels, and the user's input (XTest), as a person at that screen.
 #pragma once
@@ -24,6 +25,9 @@ class X11Session {
   std::vector<Window> windowsTitled(const std::string &title) const;
   std::string title(Window window) const;
   std::string windowClass(Window window) const;
+  // A CARDINAL property's values; empty when the window has none.
+  std::vector<unsigned long> cardinals(Window window,
+                                       const std::string &property) const;
   bool isViewable(Window window) const;
 
   // The one viewable window with this title, waiting up to 10 s; None if

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A virtual X server of our own on a free display number (never the
 // caller's display), stopped when the object goes.
 #pragma once

@@ -1,0 +1,24 @@
+# SPDX-License-Identifier: MIT
+# The Debian package: `cpack -G DEB` in a build folder. It installs into
+# /usr; its dependencies are what dpkg-shlibdeps finds the binary needs.
+set(CPACK_PACKAGE_NAME lighting)
+set(CPACK_PACKAGE_VENDOR "the lighting demo authors")
+set(CPACK_PACKAGE_CONTACT
+    "The lighting demo authors <lighting-demo@users.noreply.github.com>")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "lit cube turning about two axes, an OpenGL ES 1 demo")
+set(CPACK_PACKAGE_DESCRIPTION
+    "One window shows a cube of edge 1 lit by one bluish light, turning
+without pause about two axes. A click opens a menu: its first entry
+switches the faces between a grey material and their own red, green and
+blue, its second ends the program, as the Up key does. A second start
+brings the open window forward instead of opening another.")
+include(CPack)

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// What a desktop reads from a top-level window of the toolkit besides its
+// title: the class "GLUT|ES", under which the device's toolkit registers
+// its windows and which FindWindowW and a desktop entry's StartupWMClass
+// look for; the process (with the WM_CLIENT_MACHINE freeglut sets, a
+// desktop can offer to end a program that hangs); and the cube as icon,
+// for window managers that read no desktop entries.
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "glut_windows.h"
+#include "window_icon.h"
+
+namespace {
+
+// Format 32 properties are arrays of long in Xlib, whatever its width.
+const std::vector<long> &iconCardinals() {
+  static const std::vector<long> cardinals = [] {
+    std::vector<long> values(kWindowIconSize / 4);
+    for (size_t i = 0; i < values.size(); ++i) {
+      const unsigned char *bytes = &kWindowIcon[i * 4];
+      values[i] = long(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
+                       std::uint32_t(bytes[2]) << 16 |
+                       std::uint32_t(bytes[3]) << 24);
+    }
+    return values;
+  }();
+  return cardinals;
+}
+
+}  // namespace
+
+void describeTopLevel(Display *display, Window window) {
+  char name[] = "lighting";
+  char className[] = "GLUT|ES";
+  XClassHint hint{name, className};
+  XSetClassHint(display, window, &hint);
+
+  char *names[] = {const_cast<char *>("_NET_WM_PID"),
+                   const_cast<char *>("_NET_WM_ICON")};
+  Atom atoms[2] = {None, None};
+  if (!XInternAtoms(display, names, 2, False, atoms)) return;
+  const long pid = getpid();
+  XChangeProperty(display, window, atoms[0], XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char *>(&pid), 1);
+  const std::vector<long> &icon = iconCardinals();
+  XChangeProperty(display, window, atoms[1], XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char *>(icon.data()),
+                  int(icon.size()));
+}
