@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Runs the program on a virtual X server of its own for a few seconds and
-// saves screenshots of its window: the grey material, the menu open on it,
-// and the face colours. This is how ./run.sh shows the program where there
-// is no display, and how the README's pictures are made.
+// saves screenshots of its window: the grey material, the cube turning (an
+// animated PNG of its own frames), the menu open on it, and the face
+// colours. This is how ./run.sh shows the program where there is no
+// display, and how the README's pictures are made.
+#include <signal.h>
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "support/frame_watch.h"
 #include "support/image.h"
 #include "support/process.h"
 #include "support/program_driver.h"
@@ -15,9 +20,34 @@
 
 namespace {
 
+// About two seconds of the cube turning, a frame each 2 and 3 degrees on.
+constexpr int kAnimationFrames = 60;
+constexpr int kFrameMs = 33;
+
 int fail(const std::string &message) {
   std::fprintf(stderr, "showcase: %s\n", message.c_str());
   return 1;
+}
+
+// The program's frames one after the other, however fast it draws: it is
+// let go until its next frame reaches the screen, then stopped while the
+// frame is read. A stop may come a frame late, so a frame that shows
+// nothing new is left out.
+std::vector<Image> framesOf(const X11Session &x, FrameWatch &frames,
+                            Window window, pid_t program, int count) {
+  std::vector<Image> images;
+  while (int(images.size()) < count) {
+    frames.drain();
+    kill(program, SIGCONT);
+    const bool drawn = frames.waitForFrame(5s);
+    kill(program, SIGSTOP);
+    if (!drawn) break;
+    Image image = x.grab(window);
+    if (images.empty() || image != images.back())
+      images.push_back(std::move(image));
+  }
+  kill(program, SIGCONT);
+  return images;
 }
 
 bool save(const Image &image, const std::string &path) {
@@ -44,6 +74,16 @@ int main(int argc, char *argv[]) {
   std::this_thread::sleep_for(1s);
   if (!save(x.grab(window), directory + "/grey.png"))
     return fail("cannot write the screenshots");
+
+  FrameWatch frames(server.display());
+  const std::vector<Image> turning =
+      framesOf(x, frames, window, lighting.pid(), kAnimationFrames);
+  if (int(turning.size()) < kAnimationFrames)
+    return fail("the program stopped drawing");
+  const std::string animation = directory + "/turning.png";
+  if (!writeAnimatedPng(turning, kFrameMs, animation))
+    return fail("cannot write " + animation);
+  std::printf("saved %s\n", animation.c_str());
 
   Window menu = None;
   if (Failure failure = openMenu(x, window, menu); !failure.empty())

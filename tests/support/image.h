@@ -40,3 +40,8 @@ struct RgbaImage {
 // Writes the image as an 8-bit RGB, or RGBA, PNG; false on failure.
 bool writePng(const Image &image, const std::string &path);
 bool writePng(const RgbaImage &image, const std::string &path);
+
+// Writes the frames, all of one size, as an animated PNG that loops for
+// ever, each frame shown for `delayMs`; false on failure.
+bool writeAnimatedPng(const std::vector<Image> &frames, int delayMs,
+                      const std::string &path);
