@@ -23,9 +23,9 @@ const std::vector<long> &iconCardinals() {
     std::vector<long> values(kWindowIconSize / 4);
     for (size_t i = 0; i < values.size(); ++i) {
       const unsigned char *bytes = &kWindowIcon[i * 4];
-      values[i] = long(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
-                       std::uint32_t(bytes[2]) << 16 |
-                       std::uint32_t(bytes[3]) << 24);
+      values[i] =
+          long(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
+               std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
     }
     return values;
   }();

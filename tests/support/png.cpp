@@ -48,8 +48,7 @@ bool writePng(const Image &image, const std::string &path) {
 }
 
 bool writePng(const RgbaImage &image, const std::string &path) {
-  return write(path, image.width, image.height, PNG_COLOR_TYPE_RGBA,
-               [&](int y) {
-                 return image.bytes.data() + size_t(y) * image.width * 4;
-               });
+  return write(
+      path, image.width, image.height, PNG_COLOR_TYPE_RGBA,
+      [&](int y) { return image.bytes.data() + size_t(y) * image.width * 4; });
 }
