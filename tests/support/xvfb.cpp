@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "wait.h"
+
 Xvfb::Xvfb(int width, int height) {
   int ready[2];
   if (pipe(ready) != 0) return;
@@ -45,7 +47,19 @@ void Xvfb::stop() { end(SIGKILL); }
 
 void Xvfb::end(int signal) {
   if (pid_ <= 0) return;
-  kill(pid_, signal);
-  waitpid(pid_, nullptr, 0);
+  // The server notes a SIGTERM and acts on it when it next wakes: one
+  // that comes just before it goes to sleep waits for its next timer,
+  // minutes away. It is said again until the server has gone, and a
+  // server that still has not is killed.
+  const bool ended = waitUntil(
+      [&] {
+        kill(pid_, signal);
+        return waitpid(pid_, nullptr, WNOHANG) == pid_;
+      },
+      5s);
+  if (!ended) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
   pid_ = -1;
 }
