@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The scene drawn into a genuine OpenGL ES-CM 1.1 context (EGL pbuffer) and
-// read back. The toolkit's buffer swap is a counting stand-in.
+// The scene drawn into a headless context (EGL pbuffer; OpenGL ES-CM 1.1
+// and desktop) and read back. The toolkit's buffer swap is a counting stand-in.
 #include <gtest/gtest.h>
 
 #include <array>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The "Color Material" entry in a genuine OpenGL ES-CM 1.1 context: the
+// The "Color Material" entry in a headless context (both kinds): the
 // state it toggles, the material it restores and the pixels that follow.
 #include <array>
 
