@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The cost of one frame in a genuine OpenGL ES-CM 1.1 context (EGL
-// pbuffer), each finished with glFinish: the program's display against a
-// replay of its very GL calls with every argument precomputed (the floor),
-// and a frame that only clears, for scale. Prints program/floor and the
-// heap allocations per frame. The toolkit calls display and idle make go to
-// the tests' counting stand-ins: there is no window to swap.
+// pbuffer; a desktop one where Mesa has no ES 1), each finished with glFinish:
+// the program's display against a replay of its very GL calls with every
+// argument precomputed (the floor), and a frame that only clears, for scale.
+// Prints program/floor and the heap allocations per frame. The toolkit calls
+// display and idle make go to the tests' counting stand-ins: there is no window
+// to swap.
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 

@@ -26,7 +26,7 @@ else
   callgrind_frames=200
 fi
 
-echo "## Frame cost (OpenGL ES-CM 1.1, EGL pbuffer, each frame finished with glFinish)"
+echo "## Frame cost (OpenGL ES-CM 1.1 where Mesa has it, EGL pbuffer, each frame finished with glFinish)"
 "$bin/frame_benchmark" "${frame_args[@]}"
 
 echo
