@@ -46,13 +46,12 @@ struct KindTraits {
   EGLenum api;
   EGLint renderableType;
   const char *versionPrefix;  // of GL_VERSION
-  bool onlyCompatibility;     // refuse a core profile
 };
 
 KindTraits traitsOf(ContextKind kind) {
   if (kind == ContextKind::openGlEs11)
-    return {EGL_OPENGL_ES_API, EGL_OPENGL_ES_BIT, "OpenGL ES-CM 1.1", false};
-  return {EGL_OPENGL_API, EGL_OPENGL_BIT, "", true};
+    return {EGL_OPENGL_ES_API, EGL_OPENGL_ES_BIT, "OpenGL ES-CM 1.1"};
+  return {EGL_OPENGL_API, EGL_OPENGL_BIT, ""};
 }
 
 }  // namespace
@@ -123,9 +122,9 @@ EglContext::EglContext(int width, int height, ContextKind kind)
   const auto *versionText =
       reinterpret_cast<const char *>(glGetString(GL_VERSION));
   const std::string version = versionText ? versionText : "no version";
+  // A desktop context must not be a core profile.
   if (version.rfind(traits.versionPrefix, 0) != 0 ||
-      (traits.onlyCompatibility &&
-       version.find("Core Profile") != std::string::npos))
+      version.find("Core Profile") != std::string::npos)
     error_ = "not " + nameOf(kind) + ": " + version;
 }
 

@@ -14,6 +14,19 @@
 
 extern char **environ;
 
+namespace {
+
+// The strings as exec wants them: pointers, then a null pointer.
+std::vector<char *> nullTerminated(const std::vector<std::string> &strings) {
+  std::vector<char *> pointers;
+  for (const std::string &string : strings)
+    pointers.push_back(const_cast<char *>(string.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
 Process::Process(const std::vector<std::string> &argv,
                  const std::string &display, const std::string &errorFile) {
   std::vector<std::string> env;
@@ -21,13 +34,7 @@ Process::Process(const std::vector<std::string> &argv,
     if (std::strncmp(*entry, "DISPLAY=", 8) != 0) env.emplace_back(*entry);
   if (!display.empty()) env.push_back("DISPLAY=" + display);
 
-  std::vector<char *> args, envp;
-  for (const std::string &arg : argv)
-    args.push_back(const_cast<char *>(arg.c_str()));
-  args.push_back(nullptr);
-  for (const std::string &entry : env)
-    envp.push_back(const_cast<char *>(entry.c_str()));
-  envp.push_back(nullptr);
+  std::vector<char *> args = nullTerminated(argv), envp = nullTerminated(env);
 
   pid_ = fork();
   if (pid_ == 0) {
@@ -71,10 +78,7 @@ Finished runToEnd(const std::vector<std::string> &argv) {
     close(out[1]);
     return finished;
   }
-  std::vector<char *> args;
-  for (const std::string &arg : argv)
-    args.push_back(const_cast<char *>(arg.c_str()));
-  args.push_back(nullptr);
+  std::vector<char *> args = nullTerminated(argv);
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(out[1], STDOUT_FILENO);
