@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <GLES/gl.h>
 // GLES before GLUT: the toolkit header must not pull in desktop GL first.
-#include <GL/freeglut.h>
+#include <GL/glut.h>
 
 #include <cstdlib>
 
