@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <vector>
 
+#if LIGHTING_FIXED_FUNCTION
+#include "fixed_function.h"
+#endif
+
 namespace {
 
 EGLConfig exactRgb8Config(EGLDisplay display, EGLint renderableType) {
@@ -45,23 +49,50 @@ EGLConfig exactRgb8Config(EGLDisplay display, EGLint renderableType) {
 struct KindTraits {
   EGLenum api;
   EGLint renderableType;
+  EGLint clientVersion;       // of OpenGL ES; 0 for desktop OpenGL
   const char *versionPrefix;  // of GL_VERSION
 };
 
 KindTraits traitsOf(ContextKind kind) {
-  if (kind == ContextKind::openGlEs11)
-    return {EGL_OPENGL_ES_API, EGL_OPENGL_ES_BIT, "OpenGL ES-CM 1.1"};
-  return {EGL_OPENGL_API, EGL_OPENGL_BIT, ""};
+  switch (kind) {
+    case ContextKind::openGlEs11:
+      return {EGL_OPENGL_ES_API, EGL_OPENGL_ES_BIT, 1, "OpenGL ES-CM 1.1"};
+    case ContextKind::fixedFunctionOnGlEs2:  // GL_VERSION is the layer's
+      return {EGL_OPENGL_ES_API, EGL_OPENGL_ES2_BIT, 2, "OpenGL ES-CM 1.1"};
+    case ContextKind::desktopCompatibility:
+      break;
+  }
+  return {EGL_OPENGL_API, EGL_OPENGL_BIT, 0, ""};
 }
 
 }  // namespace
 
+const std::vector<ContextKind> &contextKinds() {
+#if LIGHTING_FIXED_FUNCTION
+  static const std::vector<ContextKind> kinds{
+      ContextKind::fixedFunctionOnGlEs2};
+#else
+  static const std::vector<ContextKind> kinds{
+      ContextKind::openGlEs11, ContextKind::desktopCompatibility};
+#endif
+  return kinds;
+}
+
 std::string nameOf(ContextKind kind) {
-  return kind == ContextKind::openGlEs11 ? "OpenGlEs11"
-                                         : "DesktopCompatibility";
+  switch (kind) {
+    case ContextKind::openGlEs11:
+      return "OpenGlEs11";
+    case ContextKind::fixedFunctionOnGlEs2:
+      return "FixedFunctionOnGlEs2";
+    case ContextKind::desktopCompatibility:
+      break;
+  }
+  return "DesktopCompatibility";
 }
 
 bool isAvailable(ContextKind kind) {
+  // OpenGL ES 2 is everywhere the layer's tests run: they are never skipped.
+  if (kind == ContextKind::fixedFunctionOnGlEs2) return true;
   static const bool es11 =
       EglContext(1, 1, ContextKind::openGlEs11).error().empty();
   static const bool desktop =
@@ -70,9 +101,9 @@ bool isAvailable(ContextKind kind) {
 }
 
 ContextKind preferredContextKind() {
-  return isAvailable(ContextKind::openGlEs11)
-             ? ContextKind::openGlEs11
-             : ContextKind::desktopCompatibility;
+  for (ContextKind kind : contextKinds())
+    if (isAvailable(kind)) return kind;
+  return contextKinds().back();
 }
 
 bool contextKindUnderTest(ContextKind &kind) {
@@ -81,8 +112,7 @@ bool contextKindUnderTest(ContextKind &kind) {
     kind = preferredContextKind();
     return true;
   }
-  for (ContextKind known :
-       {ContextKind::openGlEs11, ContextKind::desktopCompatibility})
+  for (ContextKind known : contextKinds())
     if (nameOf(known) == name) {
       kind = known;
       return true;
@@ -108,17 +138,21 @@ EglContext::EglContext(int width, int height, ContextKind kind)
   const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
   surface_ = eglCreatePbufferSurface(display_, config, size);
   eglBindAPI(traits.api);
-  // OpenGL ES 1; desktop OpenGL of any version with the compatibility
-  // profile, which EGL gives when no version is asked for.
-  const EGLint es1[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
+  // OpenGL ES of the version; desktop OpenGL of any version with the
+  // compatibility profile, which EGL gives when no version is asked for.
+  const EGLint es[] = {EGL_CONTEXT_CLIENT_VERSION, traits.clientVersion,
+                       EGL_NONE};
   const EGLint none[] = {EGL_NONE};
   context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT,
-                              traits.api == EGL_OPENGL_ES_API ? es1 : none);
+                              traits.clientVersion ? es : none);
   if (surface_ == EGL_NO_SURFACE || context_ == EGL_NO_CONTEXT ||
       !eglMakeCurrent(display_, surface_, surface_, context_)) {
     error_ = "cannot make a context current: " + nameOf(kind);
     return;
   }
+#if LIGHTING_FIXED_FUNCTION
+  fixed_function::beginContext();
+#endif
   const auto *versionText =
       reinterpret_cast<const char *>(glGetString(GL_VERSION));
   const std::string version = versionText ? versionText : "no version";

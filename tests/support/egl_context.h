@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // A headless OpenGL context on Mesa (EGL, surfaceless platform) with an
-// 8-bit RGBA pbuffer and a depth buffer: no X server involved. Two kinds:
+// 8-bit RGBA pbuffer and a depth buffer: no X server involved. Three kinds:
 // a genuine OpenGL ES-CM 1.1 context, which rejects what OpenGL ES 1.1
 // does not have, and a desktop OpenGL compatibility context, the kind the
-// program's window gets from the toolkit. The OpenGL ES 1.x calls reach
-// either through libGLESv1_CM.
+// program's window gets from the toolkit, both reached through
+// libGLESv1_CM; and, in the tests built with the fixed-function layer the
+// web page draws with (LIGHTING_FIXED_FUNCTION), an OpenGL ES 2 context
+// under that layer.
 #pragma once
 
 #include <EGL/egl.h>
@@ -14,21 +16,30 @@
 
 #include "image.h"
 
-enum class ContextKind { openGlEs11, desktopCompatibility };
+enum class ContextKind {
+  openGlEs11,
+  desktopCompatibility,
+  fixedFunctionOnGlEs2
+};
 
-// "OpenGlEs11" or "DesktopCompatibility", for test names.
+// The kinds this build of the tests runs on.
+const std::vector<ContextKind> &contextKinds();
+
+// "OpenGlEs11", "DesktopCompatibility" or "FixedFunctionOnGlEs2", for test
+// names.
 std::string nameOf(ContextKind kind);
 
 // Whether this machine's EGL makes that kind current (Mesa 25 has no
 // OpenGL ES 1). Asked once and remembered.
 bool isAvailable(ContextKind kind);
 
-// OpenGL ES 1.1 where there is one, else the desktop kind.
+// OpenGL ES 1.1 where there is one, else the desktop kind; the layer's
+// kind in the layer's build.
 ContextKind preferredContextKind();
 
 // The kind the drawing and matrix tests run on: LIGHTING_GL_CONTEXT names
-// it ("OpenGlEs11" or "DesktopCompatibility"; CTest runs each test on
-// both); unset, OpenGL ES 1.1 where there is one. False for another name.
+// it (CTest runs each test on each of contextKinds()); unset, the
+// preferred kind. False for a name this build does not run on.
 bool contextKindUnderTest(ContextKind &kind);
 
 class EglContext {

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// The vertex array, of floats, and drawing from it.
+#include "pipeline.h"
+#include "state.h"
+
+using namespace fixed_function;
+
+extern "C" {
+
+void glVertexPointer(GLint size, GLenum type, GLsizei stride,
+                     const void *pointer) {
+  if (size < 2 || size > 4 || stride < 0) return fail(GL_INVALID_VALUE);
+  if (type != GL_FLOAT) return fail(GL_INVALID_ENUM);
+  current().vertices = {current().vertices.enabled, size, type, stride,
+                        pointer};
+}
+
+void glGetPointerv(GLenum name, void **pointer) {
+  if (name != GL_VERTEX_ARRAY_POINTER) return fail(GL_INVALID_ENUM);
+  *pointer = const_cast<void *>(current().vertices.pointer);
+}
+
+void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+  if (first < 0 || count < 0) return fail(GL_INVALID_VALUE);
+  State &state = current();
+  state.pipeline->draw(state, mode, first, count);
+}
+
+}  // extern "C"

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// The OpenGL ES 2 calls the layer makes, through pointers: its own entry
+// points have the same names (glEnable, glDrawArrays...), so the driver's
+// are reached another way on each platform (es2_egl.cpp, es2_web.cpp).
+#pragma once
+
+#include <GLES2/gl2.h>
+
+// clang-format off
+#define FIXED_FUNCTION_ES2_CALLS(X) \
+  X(AttachShader) X(BindAttribLocation) X(BindBuffer) X(BufferData) \
+  X(Clear) X(ClearColor) X(ClearDepthf) X(CompileShader) X(CreateProgram) \
+  X(CreateShader) X(CullFace) X(DeleteShader) X(DepthFunc) X(Disable) \
+  X(DrawArrays) X(Enable) X(EnableVertexAttribArray) X(Finish) X(Flush) \
+  X(FrontFace) X(GenBuffers) X(GetError) X(GetFloatv) X(GetIntegerv) \
+  X(GetProgramInfoLog) X(GetProgramiv) X(GetShaderInfoLog) X(GetShaderiv) \
+  X(GetString) X(GetUniformLocation) X(IsEnabled) X(LinkProgram) \
+  X(ReadPixels) X(ShaderSource) X(Uniform1f) X(Uniform1i) X(Uniform1iv) X(Uniform3fv) \
+  X(Uniform4fv) X(UniformMatrix3fv) X(UniformMatrix4fv) X(UseProgram) \
+  X(VertexAttrib3f) X(VertexAttribPointer) X(Viewport)
+// clang-format on
+
+namespace fixed_function {
+
+struct Es2 {
+#define FIXED_FUNCTION_MEMBER(name) decltype(&::gl##name) name = nullptr;
+  FIXED_FUNCTION_ES2_CALLS(FIXED_FUNCTION_MEMBER)
+#undef FIXED_FUNCTION_MEMBER
+};
+
+// The driver's calls for the current context.
+Es2 loadEs2();
+
+}  // namespace fixed_function

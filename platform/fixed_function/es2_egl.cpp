@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// The driver's OpenGL ES 2 calls from EGL, which hands out core calls too
+// (EGL_KHR_get_all_proc_addresses): the program's own glEnable is never
+// looked up by name.
+#include <EGL/egl.h>
+
+#include "es2.h"
+
+namespace fixed_function {
+
+Es2 loadEs2() {
+  Es2 es2;
+#define FIXED_FUNCTION_LOAD(name) \
+  es2.name =                      \
+      reinterpret_cast<decltype(es2.name)>(eglGetProcAddress("gl" #name));
+  FIXED_FUNCTION_ES2_CALLS(FIXED_FUNCTION_LOAD)
+#undef FIXED_FUNCTION_LOAD
+  return es2;
+}
+
+}  // namespace fixed_function

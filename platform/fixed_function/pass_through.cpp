@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// The calls OpenGL ES 2 has as OpenGL ES 1.1 does: straight to the driver.
+#include "state.h"
+
+using namespace fixed_function;
+
+extern "C" {
+
+void glClear(GLbitfield mask) { current().es2.Clear(mask); }
+void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
+  current().es2.ClearColor(r, g, b, a);
+}
+void glClearDepthf(GLfloat depth) { current().es2.ClearDepthf(depth); }
+void glDepthFunc(GLenum func) { current().es2.DepthFunc(func); }
+void glCullFace(GLenum mode) { current().es2.CullFace(mode); }
+void glFrontFace(GLenum mode) { current().es2.FrontFace(mode); }
+void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+  current().es2.Viewport(x, y, width, height);
+}
+void glFlush() { current().es2.Flush(); }
+void glFinish() { current().es2.Finish(); }
+void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height,
+                  GLenum format, GLenum type, void *pixels) {
+  current().es2.ReadPixels(x, y, width, height, format, type, pixels);
+}
+
+}  // extern "C"

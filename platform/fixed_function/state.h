@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+// The OpenGL ES 1.1 state the layer keeps, with the specification's
+// initial values, and the current context's copy.
+#pragma once
+
+#include <GLES/gl.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "es2.h"
+#include "transform.h"
+
+namespace fixed_function {
+
+using Rgba = std::array<GLfloat, 4>;
+
+constexpr int kLights = 8;
+
+struct Light {
+  bool enabled = false;
+  Rgba ambient{0, 0, 0, 1};
+  Rgba diffuse{0, 0, 0, 1};   // light 0: white
+  Rgba specular{0, 0, 0, 1};  // light 0: white
+  Rgba position{0, 0, 1, 0};  // in eye space
+};
+
+struct Material {
+  Rgba ambient{0.2f, 0.2f, 0.2f, 1};
+  Rgba diffuse{0.8f, 0.8f, 0.8f, 1};
+  Rgba specular{0, 0, 0, 1};
+  Rgba emission{0, 0, 0, 1};
+  GLfloat shininess = 0;
+};
+
+struct VertexArray {
+  bool enabled = false;
+  GLint size = 4;
+  GLenum type = GL_FLOAT;
+  GLsizei stride = 0;
+  const void *pointer = nullptr;
+};
+
+class Pipeline;
+
+struct State {
+  explicit State(const Es2 &driver);
+  ~State();
+
+  Es2 es2;
+  std::unique_ptr<Pipeline> pipeline;
+
+  GLenum matrixMode = GL_MODELVIEW;
+  Matrix modelview = identity();
+  Matrix projection = identity();
+
+  bool lighting = false;
+  bool colorMaterial = false;
+  bool normalize = false;
+  bool rescaleNormal = false;
+  std::array<Light, kLights> lights{};
+  Material front, back;
+  Rgba sceneAmbient{0.2f, 0.2f, 0.2f, 1};
+
+  Rgba colour{1, 1, 1, 1};
+  std::array<GLfloat, 3> normal{0, 0, 1};
+  VertexArray vertices;
+  GLenum shadeModel = GL_SMOOTH;
+
+  GLenum error = GL_NO_ERROR;  // the layer's own, before the driver's
+  std::string version;         // GL_VERSION, kept for its pointer
+};
+
+// The current context's state (see beginContext).
+State &current();
+
+// Records error unless an earlier one is still unread, as OpenGL does.
+void fail(GLenum error);
+
+// Colour material: the current colour becomes both materials' ambient and
+// diffuse, while it is on.
+void trackColour(State &state);
+
+}  // namespace fixed_function
