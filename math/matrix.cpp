@@ -3,15 +3,13 @@
 // -ffp-contract=off so that no multiply-add is fused.
 #include "matrix.h"
 
-#include <bit>
 #include <cmath>
 
 namespace {
 
-// pi / 360 rounded to single precision: degrees of the full field of view
-// to radians of half of it.
-constexpr GLfloat kHalfAngleRadiansPerDegree =
-    std::bit_cast<GLfloat>(0x3C0EFA35u);
+// pi / 360 rounded to single precision (0x3C0EFA35): degrees of the full
+// field of view to radians of half of it.
+constexpr GLfloat kHalfAngleRadiansPerDegree = 0x1.1df46ap-7f;
 
 }  // namespace
 

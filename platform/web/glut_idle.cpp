@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// glutIdleFunc, once per frame the browser shows, as a toolkit on a display
+// whose buffer swap waits for the screen runs it; Emscripten's GLUT would
+// run it every 4 ms, several times a frame.
+#include <GL/glut.h>
+#include <emscripten/emscripten.h>
+
+#include "web_page.h"
+
+namespace {
+
+void (*idleCallback)() = nullptr;
+bool looping = false;
+
+}  // namespace
+
+extern "C" {
+
+void glutIdleFunc(void (*callback)()) {
+  idleCallback = callback;
+  if (callback && !looping) {
+    looping = true;
+    lightingRunEachFrame();
+  }
+}
+
+// Called by the page's frame loop; 0 ends the loop.
+EMSCRIPTEN_KEEPALIVE int lightingIdle() {
+  looping = idleCallback != nullptr;
+  if (looping) idleCallback();
+  return looping;
+}
+
+}  // extern "C"

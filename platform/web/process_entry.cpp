@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+// The run-time start-up on the web: WinMain gets the page's query string
+// as its command line, and the toolkit's window takes the page's size.
+#include "web_page.h"
+#include "windows.h"
+
+int main() {
+  std::u16string commandLine = readPageText(lightingPageCommandLine);
+  lightingFollowPageSize();
+  // Any non-null value: the entry does not read it.
+  static int instance;
+  return WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr,
+                 commandLine.data(), SW_SHOWDEFAULT);
+}
