@@ -39,6 +39,14 @@ mergeInto(LibraryManager.library, {
     return text.length;
   },
 
+  // A C string of UTF-8 (the page reads the heap itself: the runtime's own
+  // string helpers differ between Emscripten releases).
+  $lightingString: function(pointer) {
+    var end = pointer;
+    while (HEAPU8[end]) ++end;
+    return new TextDecoder().decode(HEAPU8.subarray(pointer, end));
+  },
+
   // The query string, '+' as a space and %-escapes decoded; as typed
   // when an escape is malformed.
   lightingPageCommandLine__deps: ['$lightingWriteUtf16'],
@@ -133,9 +141,9 @@ mergeInto(LibraryManager.library, {
     lightingMenus.byId[id] = {entries: [], button: -1};
   },
 
-  lightingMenuAddEntry__deps: ['$lightingMenus'],
+  lightingMenuAddEntry__deps: ['$lightingMenus', '$lightingString'],
   lightingMenuAddEntry: function(id, label, value) {
-    lightingMenus.byId[id].entries.push({label: UTF8ToString(label), value: value});
+    lightingMenus.byId[id].entries.push({label: lightingString(label), value: value});
   },
 
   // GLUT's button numbers are the DOM's: left 0, middle 1, right 2.

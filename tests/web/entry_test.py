@@ -1,0 +1,68 @@
+# SPDX-License-Identifier: MIT
+"""The web entry's stand-ins in headless Chromium: the page's query string
+is the command line, decoded, and the module path is the WebAssembly
+module's, so that main gets the argument vector it gets on the desktop.
+LIGHTING_PROBE_SITE names the folder that holds "a folder/index.html"."""
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "web"))
+from headless import Browser, Site  # noqa: E402
+
+MODULE = "/a folder/entry_probe.wasm"
+
+# (name, query string, argv[1] or None)
+CASES = (
+    ("NoQuery", "", None),
+    ("EmptyQuery", "?", None),
+    ("ToolkitOption", "?-iconic", "-iconic"),
+    ("PlusIsASpace", "?two+words", "two words"),
+    ("PercentEscapes", "?%22quoted%20words%22", '"quoted words"'),
+    ("Utf8", "?w%C3%B6rld+%E2%82%AC", "wörld €"),
+    ("EscapedPlus", "?1%2B1", "1+1"),
+    ("MalformedEscapeAsTyped", "?100%+sure", "100% sure"),
+    ("Fragment", "?a#b", "a"),
+    # A NUL ends the command line, as a C string does on the desktop.
+    ("EmbeddedNul", "?a%00b", "a"),
+)
+
+
+class EntryTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.site = Site(os.environ["LIGHTING_PROBE_SITE"])
+        cls.browser = Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.site.close()
+
+    def probe(self, query):
+        self.browser.open(self.site.url + "a%20folder/index.html" + query)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            lines = self.browser.js("return probeLines;")
+            if any(line.startswith("foreground") for line in lines):
+                return lines
+            time.sleep(0.05)
+        self.fail(f"the probe printed only {lines}")
+
+    def test_argument_vector_from_the_page_address(self):
+        for name, query, argument in CASES:
+            with self.subTest(name):
+                lines = self.probe(query)
+                argv = [line.split(" ", 1)[1] for line in lines
+                        if line.startswith("argv[")]
+                self.assertEqual(argv, [MODULE] + ([argument] if argument else []))
+
+    def test_no_other_window_is_found_and_the_page_takes_the_focus(self):
+        lines = self.probe("")
+        self.assertIn("window none", lines)
+        self.assertIn("foreground 1", lines)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,191 @@
+# SPDX-License-Identifier: MIT
+"""The web page in headless Chromium, as a person at a browser meets it:
+the site is served from 127.0.0.1, and what the tests see are the
+browser's own screenshots. LIGHTING_SITE names the site's folder."""
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "web"))
+import cube_model  # noqa: E402
+from headless import Browser, Site  # noqa: E402
+
+TITLE = "15 - Lighting"
+UP = ("ArrowUp", "ArrowUp", 38)
+
+
+def wait_for(condition, what, timeout=10.0):
+    """condition()'s first true value, polled until the timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"waited {timeout} s for {what}")
+        time.sleep(0.05)
+
+
+class PageTestCase(unittest.TestCase):
+    """One browser for the class; each test opens the page afresh."""
+
+    width, height = 400, 300
+
+    @classmethod
+    def setUpClass(cls):
+        cls.site = Site(os.environ["LIGHTING_SITE"])
+        cls.browser = Browser(cls.width, cls.height)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.site.close()
+
+    def setUp(self):
+        self.browser.resize(self.width, self.height)
+        self.browser.open(self.site.url)
+        self.wait_for_look("the grey cube", self.is_grey)
+
+    def save(self, image, what):
+        """Keeps what a failing test saw, as LIGHTING_TEST_OUTPUT/<test>-<what>.png."""
+        folder = os.environ.get("LIGHTING_TEST_OUTPUT", ".")
+        image.save(os.path.join(folder, f"{self.id()}-{what}.png"))
+
+    def is_grey(self, image):
+        lit = cube_model.lit_pixels(image)
+        return len(lit) > 500 and all(map(cube_model.on_grey_line, lit))
+
+    def is_coloured(self, image):
+        lit = cube_model.lit_pixels(image)
+        channels = {cube_model.pure_channel(p) for p in lit}
+        return len(lit) > 500 and None not in channels and len(channels) >= 2
+
+    def wait_for_look(self, what, look):
+        seen = []
+
+        def looks_so():
+            seen[:] = [self.browser.screenshot()]
+            return look(seen[0])
+
+        try:
+            wait_for(looks_so, what)
+        except AssertionError:
+            self.save(seen[0], "seen")
+            raise
+
+    def menu_entries(self):
+        return self.browser.driver.find_elements("css selector", ".glut-menu-entry")
+
+    def open_menu(self, x=200, y=150):
+        self.browser.click(x, y)
+        return wait_for(self.menu_entries, "the menu")
+
+    def choose(self, label):
+        entries = {e.text: e for e in self.open_menu()}
+        rect = entries[label].rect
+        self.browser.click(rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2)
+        wait_for(lambda: not self.menu_entries(), "the menu to close")
+
+    def ended_text(self):
+        return self.browser.js(
+            "var e = document.getElementById('ended');"
+            "return e.hidden ? '' : e.textContent;")
+
+
+class StartTest(PageTestCase):
+    def test_the_page_is_titled_as_the_window(self):
+        self.assertEqual(self.browser.driver.title, TITLE)
+
+    def test_every_lit_pixel_is_the_grey_material_under_the_light(self):
+        image = self.browser.screenshot()
+        lit = cube_model.lit_pixels(image)
+        off = [p for p in lit if not cube_model.on_grey_line(p)]
+        self.assertGreater(len(lit), 2000)
+        self.assertEqual(off, [])
+
+    def test_the_canvas_fills_the_page_and_changes_between_frames(self):
+        size = self.browser.js("var c = document.getElementById('canvas');"
+                               "return [c.width, c.height];")
+        self.assertEqual(size, [self.width, self.height])
+        frames = []
+        for _ in range(3):
+            frames.append(self.browser.screenshot().tobytes())
+            time.sleep(0.1)
+        self.assertNotEqual(frames[0], frames[1])
+        self.assertNotEqual(frames[1], frames[2])
+
+
+class MenuTest(PageTestCase):
+    def test_a_click_opens_the_menu_at_the_pointer_with_its_two_entries(self):
+        entries = self.open_menu(120, 90)
+        self.assertEqual([e.text for e in entries], ["Color Material", "Quit"])
+        menu = self.browser.driver.find_element("css selector", ".glut-menu").rect
+        self.assertEqual((round(menu["x"]), round(menu["y"])), (120, 90))
+        self.assertLess(entries[0].rect["y"], entries[1].rect["y"])
+
+    def test_color_material_gives_pure_faces_and_a_second_choice_the_grey(self):
+        self.choose("Color Material")
+        self.wait_for_look("red, green and blue faces", self.is_coloured)
+        self.choose("Color Material")
+        self.wait_for_look("the grey cube again", self.is_grey)
+
+    def test_a_click_elsewhere_closes_the_menu_and_chooses_nothing(self):
+        self.open_menu(50, 50)
+        self.browser.click(350, 250)
+        wait_for(lambda: not self.menu_entries(), "the menu to close")
+        time.sleep(0.2)
+        self.assertEqual(self.menu_entries(), [])
+        self.assertTrue(self.is_grey(self.browser.screenshot()))
+        self.assertEqual(self.ended_text(), "")
+        self.open_menu(50, 50)  # and the next click opens it again
+
+    def test_quit_and_the_up_key_end_the_program_and_the_page_says_so(self):
+        ways = {"Quit": lambda: self.choose("Quit"),
+                "Up": lambda: self.browser.press_key(*UP)}
+        for way, end in ways.items():
+            with self.subTest(way):
+                self.browser.open(self.site.url)
+                self.wait_for_look("the grey cube", self.is_grey)
+                end()
+                text = wait_for(self.ended_text, "the page to say it has ended")
+                self.assertIn("The program has ended (status 0)", text)
+                first = self.browser.screenshot().tobytes()
+                time.sleep(0.3)
+                self.assertEqual(self.browser.screenshot().tobytes(), first,
+                                 "the cube still turns")
+                self.browser.click(200, 20)  # no menu any more
+                time.sleep(0.2)
+                self.assertEqual(self.menu_entries(), [])
+
+    def test_start_again_runs_the_program_anew(self):
+        self.choose("Quit")
+        wait_for(self.ended_text, "the page to say it has ended")
+        self.browser.driver.find_element("id", "start-again").click()
+        self.wait_for_look("the grey cube", self.is_grey)
+        self.assertEqual(self.ended_text(), "")
+
+
+class AspectTest(PageTestCase):
+    def test_a_resized_page_keeps_the_cube_in_proportion(self):
+        for width, height in ((640, 320), (300, 600)):
+            with self.subTest(f"{width}x{height}"):
+                self.browser.resize(width, height)
+                wait_for(lambda: self.browser.js(
+                    "var c = document.getElementById('canvas');"
+                    "return c.width == arguments[0] && c.height == arguments[1];",
+                    width, height), "the canvas to follow the page")
+                time.sleep(0.1)
+                image = self.browser.screenshot()
+                box = cube_model.bounding_box(image)
+                _, error = cube_model.best_pose(box, width, height)
+                if error > 1:
+                    self.save(image, f"{width}x{height}")
+                self.assertLessEqual(error, 1, f"outline {box}")
+                # Drawn with the old square projection, it would not fit.
+                _, stretched = cube_model.best_pose(box, width, height, aspect=1.0)
+                self.assertGreater(stretched, 5)
+
+
+if __name__ == "__main__":
+    unittest.main()
