@@ -3,6 +3,7 @@
 # Builds and runs the program on $DISPLAY; with no display, runs it on a
 # virtual X server for a few seconds and saves screenshots.
 source "$(dirname "$0")/scripts/setup.sh"
+build_preset default
 
 if [[ -n "${DISPLAY:-}" ]]; then
   exec ./build/lighting "$@"

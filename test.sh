@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds and runs every test, then all of them again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, with short fuzzing runs;
-# exits non-zero on any failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer, with short fuzzing runs,
+# then the web page's tests in headless Chromium; exits non-zero on any
+# failure.
 source "$(dirname "$0")/scripts/setup.sh"
+build_preset default
 build_sanitized
 
 status=0
 ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
 ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" || status=1
+# The web page last: a failure there holds back none of the above.
+if build_web; then
+  ctest --test-dir build-web --output-on-failure -j "$(nproc)" || status=1
+else
+  echo "test.sh: the web page did not build" >&2
+  status=1
+fi
 exit $status

@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
-# Sourced by run.sh, test.sh and the benchmark and fuzzing scripts: installs
-# the Debian packages that are missing (as root), then configures and
-# builds the "default" preset into build/. build_sanitized does the same for
-# the "sanitize" preset in build-sanitize/ (clang, AddressSanitizer,
-# UndefinedBehaviorSanitizer, the fuzzers).
+# Sourced by run.sh, test.sh, web.sh and the benchmark and fuzzing scripts:
+# installs the Debian packages that are missing (as root). Then
+# build_preset default builds build/, build_sanitized build-sanitize/
+# (clang, AddressSanitizer, UndefinedBehaviorSanitizer, the fuzzers), and
+# build_web the web page in build-web/ with its own packages (Emscripten,
+# Chromium and its driver).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -20,20 +21,30 @@ packages=(
   dpkg-dev lintian                     # the Debian package and its checks
 )
 
-missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == installed ]] || missing+=("$package")
-done
-if ((${#missing[@]})); then
+web_packages=(
+  emscripten                           # the compiler and its GLUT
+  chromium chromium-driver             # the browser tests' browser
+  python3-selenium python3-pil         # driving it, reading its screenshots
+)
+
+apt_updated=false
+install_packages() {
+  local missing=() package status
+  for package in "$@"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+    [[ "$status" == installed ]] || missing+=("$package")
+  done
+  ((${#missing[@]})) || return 0
   if ((EUID != 0)); then
     echo "missing Debian packages: ${missing[*]} (install them as root)" >&2
     exit 1
   fi
   echo "installing ${missing[*]}"
-  apt-get update -q
+  $apt_updated || apt-get update -q
+  apt_updated=true
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
-fi
+}
+install_packages "${packages[@]}"
 
 # The configurations are CMakePresets.json's; configuring again each time
 # keeps an existing build folder in step with them.
@@ -41,5 +52,20 @@ build_preset() {
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1" -j "$(nproc)"
 }
-build_preset default
 build_sanitized() { build_preset sanitize; }
+
+# Debian's Emscripten finds its JavaScript modules through NODE_PATH, and
+# writes what it builds of its libraries to a cache: its own, or one in
+# build-web/ for a user who cannot write there.
+# Each step returns its failure, for callers that go on after one.
+build_web() {
+  install_packages "${web_packages[@]}" || return
+  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+  local cache
+  cache=$(em-config CACHE 2>/dev/null) || return
+  if [[ ! -w "$cache" ]]; then
+    export EM_CACHE=$PWD/build-web/emscripten-cache
+  fi
+  emcmake cmake --preset web >/dev/null || return
+  cmake --build --preset web -j "$(nproc)"
+}
