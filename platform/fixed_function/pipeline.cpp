@@ -2,6 +2,7 @@
 #include "pipeline.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -76,26 +77,53 @@ void main() { gl_FragColor = litColour; }
 
 }  // namespace
 
+// Compiling and linking go on while the program does other things: their
+// results are first asked for at the first draw (each question waits).
 Pipeline::Pipeline(const Es2 &es2) : es2_(es2) {
-  const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!error_.empty()) return;
+  vertexShader_ = compile(GL_VERTEX_SHADER, kVertexShader);
+  fragmentShader_ = compile(GL_FRAGMENT_SHADER, kFragmentShader);
   program_ = es2_.CreateProgram();
-  es2_.AttachShader(program_, vertex);
-  es2_.AttachShader(program_, fragment);
+  es2_.AttachShader(program_, vertexShader_);
+  es2_.AttachShader(program_, fragmentShader_);
   es2_.BindAttribLocation(program_, kPositionAttribute, "position");
   es2_.BindAttribLocation(program_, kNormalAttribute, "normal");
   es2_.LinkProgram(program_);
-  es2_.DeleteShader(vertex);
-  es2_.DeleteShader(fragment);
-  GLint linked = GL_FALSE;
-  es2_.GetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (!linked) {
+  es2_.GenBuffers(1, &buffer_);
+}
+
+GLuint Pipeline::compile(GLenum type, const char *source) {
+  const GLuint shader = es2_.CreateShader(type);
+  es2_.ShaderSource(shader, 1, &source, nullptr);
+  es2_.CompileShader(shader);
+  return shader;
+}
+
+bool Pipeline::linked() {
+  if (link_ != Link::pending) return link_ == Link::done;
+  GLint status = GL_FALSE;
+  es2_.GetProgramiv(program_, GL_LINK_STATUS, &status);
+  if (!status) {
+    // The driver's own words, once: a shader it cannot build is its fault
+    // or this layer's, never the program's.
     std::array<char, 1024> log{};
-    es2_.GetProgramInfoLog(program_, GLsizei(log.size()), nullptr, log.data());
-    error_ = std::string("link: ") + log.data();
-    return;
+    for (GLuint shader : {vertexShader_, fragmentShader_}) {
+      es2_.GetShaderiv(shader, GL_COMPILE_STATUS, &status);
+      if (!status)
+        es2_.GetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
+    }
+    if (!log[0])
+      es2_.GetProgramInfoLog(program_, GLsizei(log.size()), nullptr,
+                             log.data());
+    std::fputs("fixed-function layer: the driver cannot build its shaders: ",
+               stderr);
+    std::fputs(log.data(), stderr);
+    std::fputs("\n", stderr);
   }
+  es2_.DeleteShader(vertexShader_);
+  es2_.DeleteShader(fragmentShader_);
+  link_ = status ? Link::done : Link::failed;
+  if (!status) return false;
+
   auto at = [this](const char *name) {
     return es2_.GetUniformLocation(program_, name);
   };
@@ -106,21 +134,7 @@ Pipeline::Pipeline(const Es2 &es2) : es2_(es2) {
       at("materialSpecular"), at("shininess"),       at("lightOn"),
       at("lightAmbient"),     at("lightDiffuse"),    at("lightSpecular"),
       at("lightPosition")};
-  es2_.GenBuffers(1, &buffer_);
-}
-
-GLuint Pipeline::compile(GLenum type, const char *source) {
-  const GLuint shader = es2_.CreateShader(type);
-  es2_.ShaderSource(shader, 1, &source, nullptr);
-  es2_.CompileShader(shader);
-  GLint compiled = GL_FALSE;
-  es2_.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-  if (!compiled && error_.empty()) {
-    std::array<char, 1024> log{};
-    es2_.GetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
-    error_ = std::string("compile: ") + log.data();
-  }
-  return shader;
+  return true;
 }
 
 void Pipeline::setUniforms(const State &state) {
@@ -164,7 +178,7 @@ void Pipeline::setUniforms(const State &state) {
 void Pipeline::draw(const State &state, GLenum mode, GLint first,
                     GLsizei count) {
   const VertexArray &array = state.vertices;
-  if (!error_.empty() || !array.enabled || array.pointer == nullptr) return;
+  if (!array.enabled || array.pointer == nullptr || !linked()) return;
 
   // WebGL draws from buffers only: the vertices drawn are copied into one.
   const size_t size = size_t(array.size);

@@ -3,7 +3,6 @@
 // transform, per-vertex lighting, smooth colour.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "es2.h"
@@ -14,15 +13,14 @@ struct State;
 
 class Pipeline {
  public:
-  // Compiles and links with the current context; a failure is kept in
-  // error() and makes draw a no-op.
+  // Starts compiling and linking with the current context.
   explicit Pipeline(const Es2 &es2);
   Pipeline(const Pipeline &) = delete;
   Pipeline &operator=(const Pipeline &) = delete;
 
-  const std::string &error() const { return error_; }
-
-  // glDrawArrays with the state's vertex array, matrices and lighting.
+  // glDrawArrays with the state's vertex array, matrices and lighting;
+  // nothing where the driver could not build the shaders (said once, on
+  // stderr).
   void draw(const State &state, GLenum mode, GLint first, GLsizei count);
 
  private:
@@ -33,15 +31,18 @@ class Pipeline {
         lightPosition;
   };
 
+  enum class Link { pending, done, failed };
+
   GLuint compile(GLenum type, const char *source);
+  bool linked();
   void setUniforms(const State &state);
 
   const Es2 &es2_;
-  GLuint program_ = 0;
+  GLuint vertexShader_ = 0, fragmentShader_ = 0, program_ = 0;
+  Link link_ = Link::pending;
   GLuint buffer_ = 0;
   Uniforms uniforms_{};
   std::vector<GLfloat> packed_;
-  std::string error_;
 };
 
 }  // namespace fixed_function
