@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds and prints every performance figure (see measure.sh).
+# Builds and prints every performance figure: the program's (see
+# measure.sh), then the web page's (web/measure.py).
 source "$(dirname "$0")/../scripts/setup.sh"
 build_preset default
 benchmarks/measure.sh "$@"
+build_web
+echo
+echo "## The web page in headless Chromium"
+/usr/bin/python3 benchmarks/web/measure.py build-web/site
