@@ -78,6 +78,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // The window the toolkit opens takes the whole page, and follows it.
+  // Every program calls this first: it brings in lightingScript's quit hook.
   lightingFollowPageSize__deps: ['$lightingScript', 'glutInitWindowSize', 'glutReshapeWindow'],
   lightingFollowPageSize: function() {
     _glutInitWindowSize(window.innerWidth, window.innerHeight);
@@ -90,6 +91,7 @@ mergeInto(LibraryManager.library, {
   // corner at the pointer, opened by a press of the attached button on the
   // canvas, closed by a press anywhere else; a click on an entry chooses
   // it. lightingMenuChosen(menu, value) runs the program's callback.
+  $lightingMenus__deps: ['$lightingCall'],
   $lightingMenus: {
     byId: {},
     open: null,
@@ -135,7 +137,6 @@ mergeInto(LibraryManager.library, {
     requestAnimationFrame(frame);
   },
 
-  $lightingMenus__deps: ['$lightingCall'],
   lightingMenuCreate__deps: ['$lightingMenus'],
   lightingMenuCreate: function(id) {
     lightingMenus.byId[id] = {entries: [], button: -1};
