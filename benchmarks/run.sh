@@ -8,4 +8,5 @@ benchmarks/measure.sh "$@"
 build_web
 echo
 echo "## The web page in headless Chromium"
-/usr/bin/python3 benchmarks/web/measure.py build-web/site
+/usr/bin/python3 benchmarks/web/measure.py build-web/site \
+  build-web/benchmarks/web/clear-only-site

@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: MIT
 """The web page's figures: its weight (the .js and .wasm, gzipped) and its
 time to the first frame in headless Chromium, against a page of the same
-toolchain that only clears its canvas (SITE/benchmark/). Each load is a
-first visit (no cache); the pages alternate, and medians are compared.
+toolchain that only clears its canvas (the page in CLEAR_ONLY). Each load
+is a first visit (no cache); the pages alternate, and medians are compared.
 
-Usage: measure.py SITE [--runs N]"""
+Usage: measure.py SITE CLEAR_ONLY [--runs N]"""
 import argparse
 import gzip
 import os
@@ -48,6 +48,7 @@ def first_frame_ms(browser, url):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("site")
+    parser.add_argument("clear_only")
     parser.add_argument("--runs", type=int, default=101)
     args = parser.parse_args()
 
@@ -57,7 +58,8 @@ def main():
     print("|---|---|---|---|")
     print(f"| weight: lighting.js + lighting.wasm, gzip -9 | | {weight / 1024:.1f} KB | at most 50 KB |")
 
-    site, browser = Site(args.site), Browser(400, 300)
+    site, clear_only = Site(args.site), Site(args.clear_only)
+    browser = Browser(400, 300)
     try:
         browser.cdp("Network.enable")
         browser.cdp("Network.setCacheDisabled", cacheDisabled=True)
@@ -65,10 +67,11 @@ def main():
         times = {"program": [], "clear only": []}
         for _ in range(args.runs):
             times["program"].append(first_frame_ms(browser, site.url))
-            times["clear only"].append(first_frame_ms(browser, site.url + "benchmark/"))
+            times["clear only"].append(first_frame_ms(browser, clear_only.url))
     finally:
         browser.close()
         site.close()
+        clear_only.close()
     program = statistics.median(times["program"])
     baseline = statistics.median(times["clear only"])
     print(f"| first frame, median of {args.runs} first visits | the program against clear only | "

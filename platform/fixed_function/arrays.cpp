@@ -11,8 +11,8 @@ void glVertexPointer(GLint size, GLenum type, GLsizei stride,
                      const void *pointer) {
   if (size < 2 || size > 4 || stride < 0) return fail(GL_INVALID_VALUE);
   if (type != GL_FLOAT) return fail(GL_INVALID_ENUM);
-  current().vertices = {current().vertices.enabled, size, type, stride,
-                        pointer};
+  VertexArray &vertices = current().vertices;
+  vertices = {vertices.enabled, size, type, stride, pointer};
 }
 
 void glGetPointerv(GLenum name, void **pointer) {

@@ -8,14 +8,14 @@
 
 // clang-format off
 #define FIXED_FUNCTION_ES2_CALLS(X) \
-  X(AttachShader) X(BindAttribLocation) X(BindBuffer) X(BufferData) \
-  X(Clear) X(ClearColor) X(ClearDepthf) X(CompileShader) X(CreateProgram) \
+  X(AttachShader) X(BindAttribLocation) X(BindBuffer) X(BufferData) X(Clear) \
+  X(ClearColor) X(ClearDepthf) X(CompileShader) X(CreateProgram) \
   X(CreateShader) X(CullFace) X(DeleteShader) X(DepthFunc) X(Disable) \
   X(DrawArrays) X(Enable) X(EnableVertexAttribArray) X(Finish) X(Flush) \
   X(FrontFace) X(GenBuffers) X(GetError) X(GetFloatv) X(GetIntegerv) \
   X(GetProgramInfoLog) X(GetProgramiv) X(GetShaderInfoLog) X(GetShaderiv) \
-  X(GetString) X(GetUniformLocation) X(IsEnabled) X(LinkProgram) \
-  X(ReadPixels) X(ShaderSource) X(Uniform1f) X(Uniform1i) X(Uniform1iv) X(Uniform3fv) \
+  X(GetString) X(GetUniformLocation) X(IsEnabled) X(LinkProgram) X(ReadPixels) \
+  X(ShaderSource) X(Uniform1f) X(Uniform1i) X(Uniform1iv) X(Uniform3fv) \
   X(Uniform4fv) X(UniformMatrix3fv) X(UniformMatrix4fv) X(UseProgram) \
   X(VertexAttrib3f) X(VertexAttribPointer) X(Viewport)
 // clang-format on

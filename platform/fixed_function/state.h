@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The OpenGL ES 1.1 state the layer keeps, with the specification's
-// initial values, and the current context's copy.
+// The OpenGL ES 1.1 state the layer keeps, with the initial values GL ES
+// 1.1 gives it, and the current context's copy.
 #pragma once
 
 #include <GLES/gl.h>
