@@ -1,75 +1,62 @@
 // SPDX-License-Identifier: MIT
-// The start lock is the ownership of an X selection on the layer's own
-// connection. It is race-free: the owner is checked and set under a server
-// grab, so no other client's request comes between the two. The server
-// drops it by itself when the holder's connection closes, that is when the
-// process ends in any way, so a start killed half-way leaves nothing
-// behind. The owner named is the root window: ownership belongs to the
-// connection that set it, and no window of our own has to exist for it.
+// The start lock is a kernel lock (fcntl) on the display's lock file. The
+// kernel drops it by itself when the holder's file closes, that is when
+// the process ends in any way, so a start killed half-way leaves nothing
+// behind. It needs nothing of the X server: a server grab, which would
+// keep a look at the windows and a take together, does nothing on
+// rootless Xwayland for any client but the window manager.
 #include "start_lock.h"
 
-#include <thread>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include "x11_connection.h"
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Between two looks at a held lock.
+// Between two tries at a held lock.
 constexpr auto kPollInterval = 2ms;
 
-xcb_atom_t lockAtom(const Connection &c) {
-  auto reply = own(xcb_intern_atom_reply(
-      c.xcb,
-      xcb_intern_atom(c.xcb, 0, sizeof kStartLockSelection - 1,
-                      kStartLockSelection),
-      nullptr));
-  return reply ? reply->atom : XCB_NONE;
+// The whole file, for writing: one holder at a time.
+bool tryLock(int file) {
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  return fcntl(file, F_SETLK, &whole) == 0;
 }
 
-xcb_window_t ownerOf(const Connection &c, xcb_atom_t selection) {
-  auto reply = own(xcb_get_selection_owner_reply(
-      c.xcb, xcb_get_selection_owner(c.xcb, selection), nullptr));
-  return reply ? reply->owner : XCB_NONE;
-}
-
-// Takes the selection if nobody owns it; the grab keeps the look and the
-// take together.
-bool tryTake(const Connection &c, xcb_atom_t selection) {
-  xcb_grab_server(c.xcb);
-  const bool free = ownerOf(c, selection) == XCB_NONE;
-  if (free) xcb_set_selection_owner(c.xcb, c.root, selection, XCB_CURRENT_TIME);
-  xcb_ungrab_server(c.xcb);
-  xcb_flush(c.xcb);
-  return free;
-}
-
-xcb_atom_t heldLock = XCB_NONE;
+int heldLock = -1;
 
 }  // namespace
 
 void takeStartLock() {
-  const Connection *c = connection();
-  if (c == nullptr) return;
-  const xcb_atom_t selection = lockAtom(*c);
-  if (selection == XCB_NONE) return;
+  const char *display = std::getenv("DISPLAY");
+  const std::optional<std::string> key =
+      display ? displayKey(display) : std::nullopt;
+  const std::optional<std::string> folder =
+      startLockFolder(std::getenv("XDG_RUNTIME_DIR"));
+  if (!key || !folder) return;
+  const int file = open(startLockFile(*folder, *key).c_str(),
+                        O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (file < 0) return;
   const auto giveUp = std::chrono::steady_clock::now() + kStartLockPatience;
-  while (!tryTake(*c, selection)) {
-    if (std::chrono::steady_clock::now() > giveUp) return;
-    while (ownerOf(*c, selection) != XCB_NONE) {
-      if (std::chrono::steady_clock::now() > giveUp) return;
-      std::this_thread::sleep_for(kPollInterval);
+  while (!tryLock(file)) {
+    const bool held = errno == EACCES || errno == EAGAIN || errno == EINTR;
+    if (!held || std::chrono::steady_clock::now() > giveUp) {
+      close(file);
+      return;
     }
+    std::this_thread::sleep_for(kPollInterval);
   }
-  heldLock = selection;
+  heldLock = file;
 }
 
 void releaseStartLock() {
-  const Connection *c = connection();
-  if (c == nullptr || heldLock == XCB_NONE) return;
-  xcb_set_selection_owner(c->xcb, XCB_NONE, heldLock, XCB_CURRENT_TIME);
-  // A round trip: released before the caller goes on.
-  free(xcb_get_input_focus_reply(c->xcb, xcb_get_input_focus(c->xcb), nullptr));
-  heldLock = XCB_NONE;
+  if (heldLock < 0) return;
+  close(heldLock);  // the kernel lets the lock go with the file
+  heldLock = -1;
 }

@@ -5,17 +5,36 @@
 #pragma once
 
 #include <chrono>
-
-// The X selection whose owner holds the lock.
-inline constexpr char kStartLockSelection[] = "LIGHTING_START_LOCK";
+#include <optional>
+#include <string>
 
 // How long a start waits for a holder that neither names a window nor
 // ends (stopped, stuck) before it goes on without the lock.
 inline constexpr std::chrono::seconds kStartLockPatience{5};
 
-// Waits for the lock and takes it; goes on without it past the patience,
-// or when there is no display (the toolkit then says why it cannot start).
+// Waits for the lock of the display named by DISPLAY and takes it; goes
+// on without it past the patience, or when there is no display or no
+// folder for the lock (the toolkit then says why it cannot start, or the
+// start goes on as it would on its own).
 void takeStartLock();
 
 // Lets the next start go on; nothing if the lock is not held.
 void releaseStartLock();
+
+// The display a DISPLAY value names, one name however it is written:
+// the host (empty for this machine's own server, reached by its local
+// socket) and the display number, without the screen. ":0", ":0.1",
+// "unix:0" and "unix/:0" are all ":0"; "localhost:10" (TCP, as ssh
+// forwards it) is another display. Nothing when the value names none.
+std::optional<std::string> displayKey(const std::string &display);
+
+// The lock's file for a display, in the given folder. The key is escaped
+// so that any host name gives one plain file name.
+std::string startLockFile(const std::string &folder, const std::string &key);
+
+// The folder for the lock: XDG_RUNTIME_DIR where it is set (absolute), or
+// else the user's own folder `lighting-<uid>` under `fallbackParent`, made
+// private (0700) if missing and refused if it is not the user's own and
+// private. Nothing when neither can be had.
+std::optional<std::string> startLockFolder(
+    const char *runtimeDirectory, const std::string &fallbackParent = "/tmp");

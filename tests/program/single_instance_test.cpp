@@ -2,7 +2,9 @@
 // One window however fast the starts come: starts at the same moment, a
 // double click's worth apart, and starts that are killed or stopped while
 // they hold the display's start lock.
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -19,9 +21,22 @@ class SingleInstanceTest : public ProgramTest {
     x_->watchTopLevels();
   }
 
-  bool lockHeld() const {
-    return x_->selectionOwner(kStartLockSelection) != None;
+  // The process that holds the display's start lock; 0 when none does.
+  // Asked of the kernel (F_GETLK), which takes no lock to answer.
+  pid_t lockHolder() const {
+    const std::string file =
+        startLockFile(*startLockFolder(std::getenv("XDG_RUNTIME_DIR")),
+                      *displayKey(server_.display()));
+    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return 0;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool asked = fcntl(descriptor, F_GETLK, &probe) == 0;
+    close(descriptor);
+    return asked && probe.l_type != F_UNLCK ? probe.l_pid : 0;
   }
+  bool lockHeld() const { return lockHolder() != 0; }
 
   // The starts that have ended.
   static int ended(std::vector<std::unique_ptr<Process>> &starts) {
@@ -107,6 +122,18 @@ INSTANTIATE_TEST_SUITE_P(AfterMs, KilledStartTest,
                          [](const auto &info) {
                            return std::to_string(info.param) + "ms";
                          });
+
+// Once its window carries its class, the running program holds no lock: a
+// later start finds the window at once, as it would with no lock at all,
+// instead of waiting out the holder.
+TEST_F(SingleInstanceTest, TheRunningProgramHoldsTheNextStartNotBack) {
+  std::unique_ptr<Process> first;
+  ASSERT_NE(startAndWaitForCube(first), None);
+  EXPECT_EQ(lockHolder(), 0) << "the running program holds the lock still";
+  auto second = start();
+  EXPECT_EQ(second->wait(kStartLockPatience / 2), 0)
+      << "the second start waited for the lock";
+}
 
 // A holder stopped before it names its window holds the next start back
 // only for a while: that start goes on and opens its own window.
