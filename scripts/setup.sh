@@ -17,6 +17,8 @@ packages=(
   libxdamage-dev valgrind              # benchmarks
   clang libclang-rt-dev                # sanitizers and libFuzzer
   xvfb                                 # the tests' own X servers
+  openbox weston sway xwayland         # the desktops the tests start on them
+  x11-xserver-utils                    # xhost, xset: Xwayland's access, readiness
   desktop-file-utils appstream man-db  # the installation's checks
   dpkg-dev lintian                     # the Debian package and its checks
 )

@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: MIT
-// The real program on our own Xvfb, looked at and used as a person would.
+// The real program on our own Xvfb, bare or under the desktop that
+// LIGHTING_DESKTOP names (see desktop.h), looked at and used as a person
+// would.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "support/desktop.h"
 #include "support/image.h"
 #include "support/process.h"
 #include "support/program_driver.h"
+#include "support/scratch_directory.h"
 #include "support/wait.h"
 #include "support/x11_session.h"
 #include "support/xvfb.h"
@@ -21,13 +27,34 @@ class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(server_.display(), "") << "Xvfb did not start";
-    x_ = std::make_unique<X11Session>(server_.display());
+    ASSERT_FALSE(runtime_.path().empty()) << "no runtime folder";
+    const std::optional<DesktopKind> kind = desktopKindUnderTest();
+    ASSERT_TRUE(kind) << "LIGHTING_DESKTOP names no desktop: "
+                      << std::getenv("LIGHTING_DESKTOP");
+    RecordProperty("desktop", nameOf(*kind));
+    desktop_ = std::make_unique<Desktop>(*kind, server_.display());
+    ASSERT_EQ(desktop_->error(), "");
+    std::cout << "desktop: " << nameOf(*kind) << ", started in "
+              << desktop_->startUp().count() << " ms\n";
+    x_ = std::make_unique<X11Session>(desktop_->display(), desktop_->host());
     ASSERT_NE(x_->display(), nullptr);
   }
 
-  std::unique_ptr<Process> start(std::vector<std::string> arguments = {}) {
+  // The program, with a runtime folder of the test's own; held at the gate
+  // if one is given.
+  std::unique_ptr<Process> start(std::vector<std::string> arguments = {},
+                                 const StartGate *gate = nullptr) {
     arguments.insert(arguments.begin(), programPath());
-    return std::make_unique<Process>(arguments, server_.display());
+    return std::make_unique<Process>(
+        arguments, desktop_->display(), "",
+        std::vector<std::string>{"XDG_RUNTIME_DIR=" +
+                                 runtimeDirectory().string()},
+        gate);
+  }
+
+  // The programs' XDG_RUNTIME_DIR: private (0700), the test's own.
+  const std::filesystem::path &runtimeDirectory() const {
+    return runtime_.path();
   }
 
   // Starts the program and waits for its window to show the cube; None,
@@ -59,5 +86,7 @@ class ProgramTest : public ::testing::Test {
   }
 
   Xvfb server_;
-  std::unique_ptr<X11Session> x_;
+  ScratchDirectory runtime_;
+  std::unique_ptr<Desktop> desktop_;  // gone before its server
+  std::unique_ptr<X11Session> x_;     // and its connection before it
 };

@@ -25,8 +25,7 @@ class SingleInstanceTest : public ProgramTest {
   // Asked of the kernel (F_GETLK), which takes no lock to answer.
   pid_t lockHolder() const {
     const std::string file =
-        startLockFile(*startLockFolder(std::getenv("XDG_RUNTIME_DIR")),
-                      *displayKey(server_.display()));
+        startLockFile(runtimeDirectory(), *displayKey(desktop_->display()));
     const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return 0;
     struct flock probe {};
@@ -48,7 +47,9 @@ class SingleInstanceTest : public ProgramTest {
 
 struct Round {
   const char *name;
-  std::vector<int> gapsMs;  // before each start after the first
+  int atOnce;               // starts let go together, at one gate
+  std::vector<int> gapsMs;  // then one start after each gap
+  int rounds = 1;
   friend void PrintTo(const Round &r, std::ostream *out) { *out << r.name; }
 };
 
@@ -58,42 +59,48 @@ class StartRoundTest : public SingleInstanceTest,
 // All starts but one find the window of the one that opened it, bring it
 // forward and end with 0, whether it was on the screen yet or not.
 TEST_P(StartRoundTest, OpensOneWindowAndTheOtherStartsBringItForward) {
-  std::vector<std::unique_ptr<Process>> starts;
-  starts.push_back(start());
-  for (int gap : GetParam().gapsMs) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(gap));
-    starts.push_back(start());
-  }
-  const int others = int(starts.size()) - 1;
-  ASSERT_TRUE(waitUntil([&] { return ended(starts) == others; }, 20s))
-      << ended(starts) << " of the " << others
-      << " later starts ended; the rest opened windows of their own";
-  // The window may be found before the toolkit has titled and shown it.
-  ASSERT_NE(x_->waitForWindow(kTitle), None);
-  const std::vector<Window> windows = x_->windowsTitled(kTitle);
-  ASSERT_EQ(windows.size(), 1u);
-  for (auto &start : starts) {
-    if (auto status = start->wait(0ms)) {
-      EXPECT_EQ(*status, 0);
+  for (int round = 1; round <= GetParam().rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<std::unique_ptr<Process>> starts;
+    {
+      StartGate gate;
+      for (int i = 0; i < GetParam().atOnce; ++i)
+        starts.push_back(start({}, &gate));
+      gate.open();
     }
-  }
-  EXPECT_EQ(x_->activationRequests(windows[0]), others)
-      << "each later start brings the window forward";
+    for (int gap : GetParam().gapsMs) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(gap));
+      starts.push_back(start());
+    }
+    const int others = int(starts.size()) - 1;
+    ASSERT_TRUE(waitUntil([&] { return ended(starts) == others; }, 20s))
+        << ended(starts) << " of the " << others
+        << " later starts ended; the rest opened windows of their own";
+    // The window may be found before the toolkit has titled and shown it.
+    ASSERT_NE(x_->waitForWindow(kTitle), None);
+    const std::vector<Window> windows = x_->windowsTitled(kTitle);
+    ASSERT_EQ(windows.size(), 1u);
+    for (auto &start : starts) {
+      if (auto status = start->wait(0ms)) {
+        EXPECT_EQ(*status, 0);
+      }
+    }
+    EXPECT_EQ(x_->activationRequests(windows[0]), others)
+        << "each later start brings the window forward";
 
-  x_->requestClose(windows[0]);
-  for (auto &start : starts) EXPECT_EQ(start->wait(10s), 0);
+    x_->requestClose(windows[0]);
+    for (auto &start : starts) EXPECT_EQ(start->wait(10s), 0);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, StartRoundTest,
-                         ::testing::Values(Round{"FiveAtOnce", {0, 0, 0, 0}},
-                                           Round{"TwoFiveMsApart", {5}},
-                                           Round{"TwoTwentyMsApart", {20}},
-                                           Round{"TwoFortyMsApart", {40}},
-                                           Round{"TwoSixtyMsApart", {60}},
-                                           Round{"TwoHundredMsApart", {100}},
-                                           Round{"TwoTwoHundredMsApart",
-                                                 {200}}),
-                         [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Starts, StartRoundTest,
+    ::testing::Values(
+        Round{"FiveAtOnce", 5, {}, 3}, Round{"TwoFiveMsApart", 1, {5}},
+        Round{"TwoTwentyMsApart", 1, {20}}, Round{"TwoFortyMsApart", 1, {40}},
+        Round{"TwoSixtyMsApart", 1, {60}}, Round{"TwoHundredMsApart", 1, {100}},
+        Round{"TwoTwoHundredMsApart", 1, {200}}),
+    [](const auto &info) { return info.param.name; });
 
 class KilledStartTest : public SingleInstanceTest,
                         public ::testing::WithParamInterface<int> {};

@@ -80,9 +80,17 @@ TEST_P(SecondStartTest, RaisesTheWindowThereAndOpensNone) {
   auto second = start();
   EXPECT_EQ(second->wait(10s), 0);
   EXPECT_EQ(x_->createdTopLevels(), 0);
-  const std::vector<Window> stack = x_->topLevels();
-  EXPECT_GT(std::find(stack.begin(), stack.end(), window),
-            std::find(stack.begin(), stack.end(), cover));
+  EXPECT_EQ(x_->activationRequests(window), 1)
+      << "the window manager is asked to activate it";
+  // Under Wayland the compositor decides, and weston and sway keep the
+  // stacking as it was (sway marks the window urgent).
+  const DesktopKind kind = desktop_->kind();
+  if (kind == DesktopKind::bareXvfb || kind == DesktopKind::openbox) {
+    const std::vector<Window> stack = x_->topLevels();
+    EXPECT_GT(std::find(stack.begin(), stack.end(), window),
+              std::find(stack.begin(), stack.end(), cover))
+        << "raised above the cover";
+  }
   if (first) {
     EXPECT_FALSE(first->wait(0ms).has_value()) << "the first runs on";
   }
@@ -95,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Owners, SecondStartTest,
                          [](const auto &info) { return info.param.name; });
 
 // The command line reaches the toolkit whole, as argv[1]: "-iconic" alone
-// is the toolkit's option; followed by a word it is one unknown argument.
+// is the toolkit's option; followed by a word it is one unknown argument;
+// and the arguments are joined with a space between them, so "-ico" and
+// "nic" do not make the option.
 struct CommandLine {
   const char *name;
   friend void PrintTo(const CommandLine &c, std::ostream *out) {
@@ -110,8 +120,13 @@ class CommandLineTest : public ProgramTest,
 
 TEST_P(CommandLineTest, ReachesTheToolkitAsOneArgument) {
   auto program = start(GetParam().arguments);
-  const Window window = x_->waitForWindow(kTitle);
-  ASSERT_NE(window, None);
+  // A window manager keeps an iconic window off the screen.
+  Window window = None;
+  ASSERT_TRUE(waitUntil([&] {
+    const std::vector<Window> windows = x_->windowsTitled(kTitle);
+    window = windows.empty() ? None : windows.front();
+    return window != None;
+  }));
   XWMHints *hints = XGetWMHints(x_->display(), window);
   ASSERT_NE(hints, nullptr);
   EXPECT_TRUE(hints->flags & StateHint);
@@ -121,10 +136,12 @@ TEST_P(CommandLineTest, ReachesTheToolkitAsOneArgument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLineTest,
-    ::testing::Values(CommandLine{"None", {}, NormalState},
-                      CommandLine{"ToolkitOption", {"-iconic"}, IconicState},
-                      CommandLine{
-                          "OptionAndWord", {"-iconic", "extra"}, NormalState}),
+    ::testing::Values(
+        CommandLine{"None", {}, NormalState},
+        CommandLine{"ToolkitOption", {"-iconic"}, IconicState},
+        CommandLine{"OptionAndWord", {"-iconic", "extra"}, NormalState},
+        CommandLine{"OptionSplitInTwo", {"-ico", "nic"}, NormalState},
+        CommandLine{"OptionAndEmpty", {"-iconic", ""}, NormalState}),
     [](const auto &info) { return info.param.name; });
 
 }  // namespace

@@ -4,11 +4,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
+#include <string_view>
 
 #include "wait.h"
 
@@ -27,23 +30,64 @@ std::vector<char *> nullTerminated(const std::vector<std::string> &strings) {
 
 }  // namespace
 
+StartGate::StartGate() {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return;
+  waitEnd_ = ends[0];
+  openEnd_ = ends[1];
+}
+
+StartGate::~StartGate() {
+  open();
+  if (waitEnd_ >= 0) close(waitEnd_);
+}
+
+// The waiting children read until the last writing end closes.
+void StartGate::open() {
+  if (openEnd_ >= 0) close(openEnd_);
+  openEnd_ = -1;
+}
+
 Process::Process(const std::vector<std::string> &argv,
-                 const std::string &display, const std::string &errorFile) {
+                 const std::string &display, const std::string &errorFile,
+                 const std::vector<std::string> &environment,
+                 const StartGate *gate) {
+  std::vector<std::string> overridden = environment;
+  overridden.push_back("DISPLAY=");
   std::vector<std::string> env;
-  for (char **entry = environ; *entry != nullptr; ++entry)
-    if (std::strncmp(*entry, "DISPLAY=", 8) != 0) env.emplace_back(*entry);
+  for (char **entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view inherited = *entry;
+    const auto same = [&](const std::string &extra) {
+      return inherited.starts_with(extra.substr(0, extra.find('=') + 1));
+    };
+    if (std::none_of(overridden.begin(), overridden.end(), same))
+      env.emplace_back(inherited);
+  }
   if (!display.empty()) env.push_back("DISPLAY=" + display);
+  env.insert(env.end(), environment.begin(), environment.end());
 
   std::vector<char *> args = nullTerminated(argv), envp = nullTerminated(env);
 
+  const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ == 0) {
+    // Not to outlive a test that crashed.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
     if (!errorFile.empty()) {
       const int fd =
           open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, STDOUT_FILENO);
       dup2(fd, STDERR_FILENO);
     }
-    execve(args[0], args.data(), envp.data());
+    if (gate != nullptr) {
+      // Its own copy of the writing end would keep the gate shut.
+      if (gate->openEnd_ >= 0) close(gate->openEnd_);
+      char byte = 0;
+      while (read(gate->waitEnd_, &byte, 1) < 0 && errno == EINTR) {
+      }
+    }
+    execvpe(args[0], args.data(), envp.data());
     _exit(127);
   }
 }
@@ -53,6 +97,16 @@ Process::~Process() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+}
+
+void Process::stop(std::chrono::milliseconds grace) {
+  if (pid_ <= 0 || status_) return;
+  kill(pid_, SIGTERM);
+  if (wait(grace)) return;
+  kill(pid_, SIGKILL);
+  int raw = 0;
+  if (waitpid(pid_, &raw, 0) == pid_)
+    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
 }
 
 std::optional<int> Process::wait(std::chrono::milliseconds timeout) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// A child process started with the given argument vector and DISPLAY (none
-// when empty), its standard error to a file if one is named; killed and
-// reaped when the object goes.
+// A child process started with the given argument vector (the program
+// looked up on PATH) and DISPLAY (none when empty), its standard output
+// and error to a file if one is named, extra environment entries ("NAME=VALUE",
+// over the inherited ones) and, if given, a start gate it waits at before it
+// runs; killed with its parent, and killed and reaped when the object goes.
 #pragma once
 
 #include <sys/types.h>
@@ -11,10 +13,30 @@
 #include <string>
 #include <vector>
 
+// Holds back the children started through it just before they run the
+// program, all at one pipe, and lets them all go at once, so that starts
+// meant to be simultaneous are not spread out by the forks between them.
+class StartGate {
+ public:
+  StartGate();
+  ~StartGate();  // opens it: no child waits for ever
+  StartGate(const StartGate &) = delete;
+  StartGate &operator=(const StartGate &) = delete;
+
+  // Lets every child waiting there go, and any started through it later.
+  void open();
+
+ private:
+  friend class Process;
+  int waitEnd_ = -1, openEnd_ = -1;
+};
+
 class Process {
  public:
   Process(const std::vector<std::string> &argv, const std::string &display,
-          const std::string &errorFile = "");
+          const std::string &errorFile = "",
+          const std::vector<std::string> &environment = {},
+          const StartGate *gate = nullptr);
   ~Process();
   Process(const Process &) = delete;
   Process &operator=(const Process &) = delete;
@@ -24,6 +46,10 @@ class Process {
   // The exit status (128 + signal for a signal), or nothing while it runs
   // past the timeout.
   std::optional<int> wait(std::chrono::milliseconds timeout);
+
+  // Asks it to end (SIGTERM), kills it if it has not within the grace
+  // time, and reaps it.
+  void stop(std::chrono::milliseconds grace);
 
  private:
   pid_t pid_ = -1;

@@ -46,10 +46,26 @@ Failure openMenu(const X11Session &x, Window window, Window &menu) {
   return painted ? "" : "the menu opened but was not painted";
 }
 
+bool entryLit(const Image &menu, int index, int count) {
+  int white = 0, all = 0;
+  const int top = menu.height * index / count,
+            bottom = top + menu.height / count;
+  for (int y = top + (bottom - top) / 4; y < bottom - (bottom - top) / 4; ++y)
+    for (int x = 0; x < menu.width; ++x, ++all)
+      white += near(menu.at(x, y), Rgb{255, 255, 255}, 8);
+  return white > all / 2;
+}
+
 Failure chooseEntry(const X11Session &x, Window menu, int index, int count) {
   const X11Session::Rect area = x.geometry(menu);
-  x.click(area.x + area.width / 2,
-          area.y + area.height * (2 * index + 1) / (2 * count));
+  const int entryX = area.x + area.width / 2;
+  const int entryY = area.y + area.height * (2 * index + 1) / (2 * count);
+  // A hand clicks once it sees the entry under it lit: under a compositor
+  // a menu just shown takes the pointer only once the compositor shows it.
+  x.movePointer(entryX, entryY);
+  if (!waitUntil([&] { return entryLit(x.grab(menu), index, count); }))
+    return "the entry under the pointer was not lit";
+  x.click(entryX, entryY);
   const bool closed = waitUntil([&] { return !x.isViewable(menu); });
   return closed ? "" : "the menu stayed open after a click on an entry";
 }

@@ -31,8 +31,12 @@ using Failure = std::string;
 // The pointer stays where it clicked, as a hand that has not moved on.
 Failure openMenu(const X11Session &x, Window window, Window &menu);
 
-// A click on entry `index` (from 0 at the top) of an open menu of `count`
-// entries, and the menu closing.
+// Whether entry `index` (from 0 at the top) of a menu of `count` entries
+// is lit, as freeglut lights the entry under the pointer.
+bool entryLit(const Image &menu, int index, int count = 2);
+
+// The pointer onto entry `index` of an open menu, the entry lit, a click
+// there, and the menu closing.
 Failure chooseEntry(const X11Session &x, Window menu, int index, int count = 2);
 
 // Opens the menu and chooses "Color Material".

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "process.h"
 #include "wait.h"
 
 namespace {
@@ -18,24 +19,66 @@ int ignoreErrors(Display *, XErrorEvent *) { return 0; }
 
 }  // namespace
 
-X11Session::X11Session(const std::string &display)
-    : display_(XOpenDisplay(display.c_str())) {
+X11Session::X11Session(const std::string &display, const HostScreen &host)
+    : display_(XOpenDisplay(display.c_str())),
+      host_(host.display.empty() ? display_
+                                 : XOpenDisplay(host.display.c_str())),
+      hostX_(host.x),
+      hostY_(host.y),
+      swaySocket_(host.swaySocket) {
   XSetErrorHandler(ignoreErrors);
+  if (host_ == nullptr && display_ != nullptr) {
+    XCloseDisplay(display_);  // no hand, no session
+    display_ = nullptr;
+  }
 }
 
 X11Session::~X11Session() {
+  if (hosted() && host_ != nullptr) XCloseDisplay(host_);
   if (display_ != nullptr) XCloseDisplay(display_);
 }
 
 Window X11Session::root() const { return DefaultRootWindow(display_); }
 
-std::vector<Window> X11Session::topLevels() const {
+namespace {
+
+std::vector<Window> childrenOf(Display *display, Window window) {
   Window rootWindow = 0, parent = 0, *children = nullptr;
   unsigned int count = 0;
-  if (!XQueryTree(display_, root(), &rootWindow, &parent, &children, &count))
+  if (!XQueryTree(display, window, &rootWindow, &parent, &children, &count))
     return {};
   std::vector<Window> result(children, children + count);
   if (children != nullptr) XFree(children);
+  return result;
+}
+
+// A window manager marks the client windows it manages with WM_STATE.
+bool isClient(Display *display, Window window, Atom wmState) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char *data = nullptr;
+  const bool found = XGetWindowProperty(display, window, wmState, 0, 0, False,
+                                        AnyPropertyType, &type, &format, &count,
+                                        &remaining, &data) == Success &&
+                     type != None;
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
+}  // namespace
+
+std::vector<Window> X11Session::topLevels() const {
+  const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+  std::vector<Window> result;
+  for (Window child : childrenOf(display_, root())) {
+    std::vector<Window> clients;
+    if (!isClient(display_, child, wmState))
+      for (Window inner : childrenOf(display_, child))
+        if (isClient(display_, inner, wmState)) clients.push_back(inner);
+    if (clients.empty()) clients.push_back(child);
+    result.insert(result.end(), clients.begin(), clients.end());
+  }
   return result;
 }
 
@@ -96,10 +139,25 @@ Window X11Session::waitForWindow(const std::string &name) const {
   Window found = None;
   waitUntil([&] {
     for (Window window : windowsTitled(name))
-      if (isViewable(window)) found = window;
+      if (isViewable(window) && shownInPlace(window)) found = window;
     return found != None;
   });
   return found;
+}
+
+// A compositor shows a window mapped in X in its own time, and may place
+// it elsewhere than X first had it (weston, some 30 ms later): it is in
+// place once its host's screen shows, where X has it, mostly what it
+// holds (not all of it: it may draw a frame or two in between).
+bool X11Session::shownInPlace(Window window) const {
+  if (!hosted()) return true;
+  const Image own = read(window, false), shown = read(window, true);
+  if (own.pixels.empty() || own.pixels.size() != shown.pixels.size())
+    return false;
+  size_t same = 0;
+  for (size_t i = 0; i < own.pixels.size(); ++i)
+    same += near(own.pixels[i], shown.pixels[i], 8);
+  return same * 2 >= own.pixels.size();
 }
 
 X11Session::Rect X11Session::geometry(Window window) const {
@@ -112,27 +170,109 @@ X11Session::Rect X11Session::geometry(Window window) const {
   return rect;
 }
 
+Window X11Session::topLevelAt(int x, int y) const {
+  const std::vector<Window> stack = childrenOf(display_, root());
+  for (auto window = stack.rbegin(); window != stack.rend(); ++window) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display_, *window, &a) &&
+        a.map_state == IsViewable && x >= a.x && x < a.x + a.width &&
+        y >= a.y && y < a.y + a.height)
+      return *window;
+  }
+  return None;
+}
+
+void X11Session::sent(int x, int y, bool buttonDown) const {
+  XSync(host_, False);
+  if (!hosted()) return;
+  // Xwayland has it once its pointer is there, on the window the
+  // compositor shows there: a window just mapped (a menu) takes input
+  // only once the compositor shows it. While a button is held, the
+  // compositor keeps the pointer on the window pressed.
+  waitUntil(
+      [&] {
+        Window rootWindow = 0, child = 0;
+        int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+        unsigned int mask = 0;
+        XQueryPointer(display_, root(), &rootWindow, &child, &rootX, &rootY,
+                      &windowX, &windowY, &mask);
+        return rootX == x && rootY == y &&
+               bool(mask & Button1Mask) == buttonDown &&
+               (buttonDown || child == topLevelAt(x, y));
+      },
+      2s);  // not there by then: the caller's own wait tells what it missed
+}
+
+void X11Session::sent(KeyCode key, bool down) const {
+  XSync(host_, False);
+  if (!hosted()) return;
+  waitUntil(
+      [&] {
+        char keys[32];
+        XQueryKeymap(display_, keys);
+        return bool(keys[key / 8] & (1 << (key % 8))) == down;
+      },
+      2s);
+}
+
+void X11Session::pointerTo(int x, int y) const {
+  if (swaySocket_.empty() || buttonDown_) {
+    XTestFakeMotionEvent(host_, -1, x + hostX_, y + hostY_, CurrentTime);
+    return;
+  }
+  runToEnd({"swaymsg", "-s", swaySocket_,
+            "seat seat0 cursor set " + std::to_string(x + hostX_) + " " +
+                std::to_string(y + hostY_)});
+}
+
+void X11Session::button(bool down) const {
+  buttonDown_ = down;
+  if (swaySocket_.empty()) {
+    XTestFakeButtonEvent(host_, Button1, down, CurrentTime);
+    return;
+  }
+  runToEnd({"swaymsg", "-s", swaySocket_,
+            std::string("seat seat0 cursor ") + (down ? "press" : "release") +
+                " button1"});
+}
+
 void X11Session::movePointer(int x, int y) const {
-  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
-  XSync(display_, False);
+  pointerTo(x, y);
+  sent(x, y, buttonDown_);
+}
+
+void X11Session::pressButton(int x, int y) const {
+  movePointer(x, y);
+  button(true);
+  sent(x, y, true);
+}
+
+void X11Session::releaseButton(int x, int y) const {
+  pointerTo(x, y);
+  sent(x, y, true);
+  button(false);
+  sent(x, y, false);
 }
 
 void X11Session::click(int x, int y) const {
-  movePointer(x, y);
-  XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
-  XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
-  XSync(display_, False);
+  pressButton(x, y);
+  button(false);
+  sent(x, y, false);
 }
 
 void X11Session::pressKey(unsigned long keysym, int x, int y) const {
-  const KeyCode key = XKeysymToKeycode(display_, keysym);
   movePointer(x, y);
-  XTestFakeKeyEvent(display_, key, True, CurrentTime);
-  XTestFakeKeyEvent(display_, key, False, CurrentTime);
-  XSync(display_, False);
+  const KeyCode key = XKeysymToKeycode(host_, keysym);
+  const KeyCode arriving = XKeysymToKeycode(display_, keysym);
+  XTestFakeKeyEvent(host_, key, True, CurrentTime);
+  sent(arriving, true);
+  XTestFakeKeyEvent(host_, key, False, CurrentTime);
+  sent(arriving, false);
 }
 
-Image X11Session::grab(Window window) const {
+Image X11Session::grab(Window window) const { return read(window, false); }
+
+Image X11Session::read(Window window, bool asShown) const {
   const auto [x, y, width, height] = geometry(window);
   Image image{width, height, std::vector<Rgb>(size_t(width) * height)};
   // Only the part on the screen can be read.
@@ -142,8 +282,20 @@ Image X11Session::grab(Window window) const {
   const int right = std::min(x + width, screenWidth);
   const int bottom = std::min(y + height, screenHeight);
   if (right <= left || bottom <= top) return image;
-  XImage *shot = XGetImage(display_, root(), left, top, unsigned(right - left),
-                           unsigned(bottom - top), AllPlanes, ZPixmap);
+  const auto readFrom = [&](Window from, int fromX, int fromY) {
+    return XGetImage(display_, from, fromX, fromY, unsigned(right - left),
+                     unsigned(bottom - top), AllPlanes, ZPixmap);
+  };
+  XImage *shot = nullptr;
+  if (asShown) {
+    shot = XGetImage(host_, DefaultRootWindow(host_), left + hostX_,
+                     top + hostY_, unsigned(right - left),
+                     unsigned(bottom - top), AllPlanes, ZPixmap);
+  } else {
+    if (rootReadable_.value_or(true)) shot = readFrom(root(), left, top);
+    if (!rootReadable_) rootReadable_ = shot != nullptr;
+    if (!*rootReadable_) shot = readFrom(window, left - x, top - y);
+  }
   if (shot == nullptr) return image;
   for (int row = top; row < bottom; ++row)
     for (int column = left; column < right; ++column) {
@@ -215,7 +367,12 @@ Window X11Session::createWindow(const std::string &name,
     XClassHint hint{instance.data(), windowClass.data()};
     XSetClassHint(display_, window, &hint);
   }
-  if (mapped) XMapRaised(display_, window);
+  if (mapped) {
+    XMapRaised(display_, window);
+    // A window manager frames and maps it in its own time: once it is
+    // shown, the windows of the framing are made and announced too.
+    waitUntil([&] { return isViewable(window); }, 5s);
+  }
   XSync(display_, False);
   return window;
 }

@@ -8,12 +8,33 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <random>
+
 #include "wait.h"
 
+namespace {
+
+// Display numbers from here up: below it, Xwayland's own, which wlroots
+// (sway) takes among the first 33 only, and a machine's usual displays.
+constexpr int kFirstDisplay = 64;
+constexpr int kDisplays = 4096;
+
+}  // namespace
+
 Xvfb::Xvfb(int width, int height) {
+  // Tried in turn from a place of the test's own, so that tests started
+  // together seldom try the same; a number in use ends that server at once.
+  std::random_device seed;
+  const int first = int(seed() % kDisplays);
+  for (int tried = 0; tried < 32 && display_.empty(); ++tried)
+    start(kFirstDisplay + (first + tried) % kDisplays, width, height);
+}
+
+void Xvfb::start(int number, int width, int height) {
   int ready[2];
   if (pipe(ready) != 0) return;
   const std::string fd = std::to_string(ready[1]);
+  const std::string name = ":" + std::to_string(number);
   const std::string screen =
       std::to_string(width) + "x" + std::to_string(height) + "x24";
   pid_ = fork();
@@ -24,21 +45,25 @@ Xvfb::Xvfb(int width, int height) {
     const int devNull = open("/dev/null", O_WRONLY);
     dup2(devNull, STDOUT_FILENO);
     dup2(devNull, STDERR_FILENO);
-    // -displayfd: the server picks a free display and writes its number
-    // there once it accepts connections.
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
-           screen.c_str(), "-nolisten", "tcp", "-noreset", nullptr);
+    // -displayfd: the server writes its number there once it accepts
+    // connections.
+    execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen",
+           "0", screen.c_str(), "-nolisten", "tcp", "-noreset", nullptr);
     _exit(127);
   }
   close(ready[1]);
-  std::string number;
+  std::string written;
   pollfd waiting{ready[0], POLLIN, 0};
   char c = 0;
   while (poll(&waiting, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 &&
          c != '\n')
-    number += c;
+    written += c;
   close(ready[0]);
-  if (c == '\n' && !number.empty()) display_ = ":" + number;
+  if (c == '\n' && written == std::to_string(number)) {
+    display_ = name;
+    return;
+  }
+  end(SIGKILL);  // gone already, for a number in use
 }
 
 Xvfb::~Xvfb() { end(SIGTERM); }

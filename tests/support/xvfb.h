@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A virtual X server of our own on a free display number (never the
-// caller's display), stopped when the object goes.
+// caller's display; from 64 up), stopped when the object goes.
 #pragma once
 
 #include <sys/types.h>
@@ -21,6 +21,7 @@ class Xvfb {
   void stop();
 
  private:
+  void start(int number, int width, int height);
   void end(int signal);
 
   pid_t pid_ = -1;

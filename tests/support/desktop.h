@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// The desktop a test's programs run on, started on the test's own Xvfb and
+// stopped with the test: none (the bare server), openbox on it, or a
+// Wayland compositor in a window of it (weston, sway, each on its X11
+// backend) with Xwayland for the X clients. LIGHTING_DESKTOP names the one
+// under test (CTest runs the program's tests on each).
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "process.h"
+#include "scratch_directory.h"
+#include "x11_session.h"
+
+enum class DesktopKind { bareXvfb, openbox, weston, sway };
+
+// "Xvfb", "Openbox", "Weston" or "Sway", for test names.
+std::string nameOf(DesktopKind kind);
+
+// LIGHTING_DESKTOP: unset or "xvfb", "openbox", "weston", "sway"; nothing
+// for another name.
+std::optional<DesktopKind> desktopKindUnderTest();
+
+class Desktop {
+ public:
+  // Starts it on the X server at `xvfbDisplay` and waits until it runs.
+  Desktop(DesktopKind kind, const std::string &xvfbDisplay);
+  ~Desktop();
+  Desktop(const Desktop &) = delete;
+  Desktop &operator=(const Desktop &) = delete;
+
+  DesktopKind kind() const { return kind_; }
+  // Empty once it runs; else what failed, with the end of its log.
+  const std::string &error() const { return error_; }
+  // How long it took to start.
+  std::chrono::milliseconds startUp() const { return startUp_; }
+
+  // The X display its programs run on: the Xvfb's, or Xwayland's.
+  const std::string &display() const { return display_; }
+  // The screen they are seen and used on (see HostScreen).
+  const HostScreen &host() const { return host_; }
+
+ private:
+  void startOpenbox(const std::string &xvfbDisplay);
+  void startWeston(const std::string &xvfbDisplay);
+  void startSway(const std::string &xvfbDisplay);
+  // Waits for `ready` while the desktop runs; on failure error_ says so.
+  template <typename Ready>
+  bool waitFor(const std::string &what, Ready ready);
+  bool useOutputWindow(const std::string &xvfbDisplay);
+  std::string logTail() const;
+
+  DesktopKind kind_;
+  ScratchDirectory home_;  // its runtime folder, configuration and log
+  std::string log_;
+  std::unique_ptr<Process> process_;
+  std::string display_;
+  HostScreen host_;
+  std::string error_;
+  std::chrono::milliseconds startUp_{0};
+};
