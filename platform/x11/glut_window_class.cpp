@@ -8,7 +8,8 @@
 // toolkit's calls too: it creates the window with libX11's function and
 // names the class at once, before the window is ever mapped. Only
 // top-level windows are named, not the toolkit's menus (override-redirect),
-// which are remembered instead. Once the name is on the server, the next
+// which are remembered instead, until XDestroyWindow (which stands in for
+// libX11's likewise) ends them. Once the name is on the server, the next
 // start may look: the start lock is released.
 #include <dlfcn.h>
 
@@ -25,21 +26,25 @@ bool isRoot(Display *display, Window window) {
   return false;
 }
 
-// One window per menu the program builds: a handful at most.
-std::vector<Window> &menuWindows() {
-  static std::vector<Window> windows;
-  return windows;
+// One window per menu the program builds: a handful at most. Never
+// destroyed: freeglut destroys its menus from an exit handler, after the
+// program's statics are gone.
+std::vector<Window> &rememberedMenus() {
+  static auto *windows = new std::vector<Window>;
+  return *windows;
 }
 
 }  // namespace
 
-void rememberMenuWindow(Window window) { menuWindows().push_back(window); }
+void rememberMenuWindow(Window window) { rememberedMenus().push_back(window); }
 
 bool isMenuWindow(Window window) {
-  for (Window menu : menuWindows())
+  for (Window menu : rememberedMenus())
     if (menu == window) return true;
   return false;
 }
+
+std::span<const Window> menuWindows() { return rememberedMenus(); }
 
 extern "C" Window XCreateWindow(Display *display, Window parent, int x, int y,
                                 unsigned int width, unsigned int height,
@@ -63,4 +68,13 @@ extern "C" Window XCreateWindow(Display *display, Window parent, int x, int y,
     releaseStartLock();
   }
   return window;
+}
+
+// A destroyed menu is forgotten: asking the server about it would end the
+// program with BadWindow.
+extern "C" int XDestroyWindow(Display *display, Window window) {
+  static const auto destroyWindow = reinterpret_cast<decltype(&XDestroyWindow)>(
+      dlsym(RTLD_NEXT, "XDestroyWindow"));
+  std::erase(rememberedMenus(), window);
+  return destroyWindow(display, window);
 }

@@ -5,8 +5,12 @@
 
 #include <X11/Xlib.h>
 
+#include <span>
+
 void rememberMenuWindow(Window window);
 bool isMenuWindow(Window window);
+// Every menu window the toolkit has and has not destroyed.
+std::span<const Window> menuWindows();
 
 // Sets the class, the process and the icon of a top-level window.
 void describeTopLevel(Display *display, Window window);

@@ -71,6 +71,89 @@ TEST_F(InteractionTest, QuitEntryEndsWithStatusZero) {
   EXPECT_EQ(program_->wait(10s), 0);
 }
 
+// The two ways people choose from a pop-up menu: a click that opens it and
+// a second click on an entry; or a press that opens it, a drag with the
+// button held, and the release on an entry, or beside the menu, which
+// closes it choosing nothing, as desktop toolkits do.
+enum class Outcome { ColoursOn, Quits, ClosesChoosingNothing };
+
+struct Gesture {
+  const char *name;
+  bool drag;
+  int entry;  // from 0 at the top; -1 beside the menu
+  Outcome outcome;
+  friend void PrintTo(const Gesture &g, std::ostream *out) { *out << g.name; }
+};
+
+class MenuGestureTest : public InteractionTest,
+                        public ::testing::WithParamInterface<Gesture> {
+ protected:
+  // Where a hand aims: the middle of an entry of the open menu, or a point
+  // beside it, left of it and below its bottom.
+  static std::pair<int, int> target(const X11Session::Rect &menu, int entry) {
+    if (entry < 0) return {menu.x - 20, menu.y + menu.height + 20};
+    return {menu.x + menu.width / 2,
+            menu.y + menu.height * (2 * entry + 1) / (2 * kEntries)};
+  }
+  static constexpr int kEntries = 2;
+};
+
+TEST_P(MenuGestureTest, ChoosesTheEntryUnderThePointer) {
+  const Gesture &gesture = GetParam();
+  const X11Session::Rect area = x_->geometry(window_);
+  const int startX = area.x + area.width / 2, startY = area.y + area.height / 2;
+  Window menu = None;
+  if (gesture.drag) {
+    x_->pressButton(startX, startY);
+    menu = x_->waitForWindow(kMenuTitle);
+    ASSERT_NE(menu, None) << "no menu opened on the press";
+  } else {
+    ASSERT_EQ(openMenu(*x_, window_, menu), "");
+    EXPECT_TRUE(x_->isViewable(menu)) << "a click leaves the menu open";
+  }
+  if (gesture.drag) {
+    const auto [x, y] = target(x_->geometry(menu), gesture.entry);
+    // A hand moves through the points between, not in one jump, and lets
+    // go once it sees the entry it aims at lit.
+    for (int step = 1; step <= 4; ++step)
+      x_->movePointer(startX + (x - startX) * step / 4,
+                      startY + (y - startY) * step / 4);
+    if (gesture.entry >= 0) {
+      EXPECT_TRUE(waitUntil([&] {
+        return entryLit(x_->grab(menu), gesture.entry, kEntries);
+      })) << "the entry under the pointer was not lit";
+    }
+    x_->releaseButton(x, y);
+  } else {
+    ASSERT_EQ(chooseEntry(*x_, menu, gesture.entry, kEntries), "");
+  }
+  switch (gesture.outcome) {
+    case Outcome::ColoursOn:
+      EXPECT_TRUE(waitForColours(*x_, window_));
+      break;
+    case Outcome::Quits:
+      EXPECT_EQ(program_->wait(10s), 0);
+      return;
+    case Outcome::ClosesChoosingNothing:
+      EXPECT_TRUE(waitUntil([&] { return !x_->isViewable(menu); }))
+          << "the menu stayed open";
+      EXPECT_TRUE(waitForGrey(*x_, window_));
+      break;
+  }
+  EXPECT_TRUE(waitUntil([&] { return !x_->isViewable(menu); }));
+  EXPECT_FALSE(program_->wait(0ms).has_value()) << "it runs on";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, MenuGestureTest,
+    ::testing::Values(
+        Gesture{"ClickThenClickOnColorMaterial", false, 0, Outcome::ColoursOn},
+        Gesture{"ClickThenClickOnQuit", false, 1, Outcome::Quits},
+        Gesture{"DragOntoColorMaterial", true, 0, Outcome::ColoursOn},
+        Gesture{"DragOntoQuit", true, 1, Outcome::Quits},
+        Gesture{"DragBeside", true, -1, Outcome::ClosesChoosingNothing}),
+    [](const auto &info) { return info.param.name; });
+
 class UpKeyTest : public InteractionTest,
                   public ::testing::WithParamInterface<bool> {};
 
