@@ -21,6 +21,9 @@ namespace fs = std::filesystem;
 struct Spelling {
   const char *display;
   std::optional<std::string> key;
+  friend void PrintTo(const Spelling &s, std::ostream *out) {
+    *out << '"' << s.display << '"';
+  }
 };
 
 class DisplayKeyTest : public ::testing::TestWithParam<Spelling> {};
@@ -40,7 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
         Spelling{"tcp/localhost:10", "localhost:10"},
         Spelling{"host.example:1.2", "host.example:1"},
         Spelling{"", std::nullopt}, Spelling{"nothing", std::nullopt},
-        Spelling{":", std::nullopt}, Spelling{":x", std::nullopt}));
+        Spelling{":", std::nullopt}, Spelling{":x", std::nullopt},
+        Spelling{":0.", std::nullopt}, Spelling{":0.0.0", std::nullopt},
+        Spelling{":99999999999", std::nullopt}));
 
 TEST(StartLockFileTest, AnyHostGivesOnePlainFileInTheFolder) {
   EXPECT_EQ(startLockFile("/run/user/1000", ":0"),

@@ -12,9 +12,12 @@ TEST_F(ProgramTest, OpensItsWindowWithTheLitCube) {
   ASSERT_NE(window, None);
   EXPECT_EQ(x_->windowClass(window), "GLUT|ES");
   Image image;
+  // A tiling window manager gives the window its size after it shows it:
+  // the cube is drawn in the middle once the program has drawn that size.
   EXPECT_TRUE(waitUntil([&] {
     image = x_->grab(window);
-    return lookOf(image).grey > 1000;
+    return lookOf(image).grey > 1000 &&
+           image.at(image.width / 2, image.height / 2) != Rgb{0, 0, 0};
   }));
   const Look look = lookOf(image);
   EXPECT_EQ(look.other + look.pure, 0);
