@@ -45,16 +45,17 @@ class ProgramTest : public ::testing::Test {
   std::unique_ptr<Process> start(std::vector<std::string> arguments = {},
                                  const StartGate *gate = nullptr) {
     arguments.insert(arguments.begin(), programPath());
-    return std::make_unique<Process>(
-        arguments, desktop_->display(), "",
-        std::vector<std::string>{"XDG_RUNTIME_DIR=" +
-                                 runtimeDirectory().string()},
-        gate);
+    return std::make_unique<Process>(arguments, desktop_->display(), "",
+                                     environment(), gate);
   }
 
   // The programs' XDG_RUNTIME_DIR: private (0700), the test's own.
   const std::filesystem::path &runtimeDirectory() const {
     return runtime_.path();
+  }
+  // What the programs' environment has of the test's own.
+  std::vector<std::string> environment() const {
+    return {"XDG_RUNTIME_DIR=" + runtimeDirectory().string()};
   }
 
   // Starts the program and waits for its window to show the cube; None,

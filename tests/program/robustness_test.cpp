@@ -24,7 +24,7 @@ class RobustnessTest : public ProgramTest {
   // Runs the program until its window shows the cube, closes it, and
   // expects status 0.
   void expectRunsAndCloses(const std::vector<std::string> &argv) {
-    Process program(argv, server_.display());
+    Process program(argv, server_.display(), "", environment());
     const Window window = x_->waitForWindow(kTitle);
     ASSERT_NE(window, None) << "no window";
     EXPECT_TRUE(waitForGrey(*x_, window));
@@ -56,7 +56,7 @@ TEST_P(BadCommandLineTest, RunsAsUsualOrTheToolkitSaysWhy) {
     return;
   }
   const fs::path errors = scratch_.path() / "stderr";
-  Process program(argv, server_.display(), errors);
+  Process program(argv, server_.display(), errors, environment());
   const std::optional<int> status = program.wait(10s);
   ASSERT_TRUE(status.has_value()) << "still running";
   EXPECT_EQ(*status, 1) << "an exit, not a signal";
@@ -106,7 +106,7 @@ TEST_F(RobustnessTest, RunsFromAPathWithNonAsciiCharacters) {
 
 TEST_F(RobustnessTest, WithoutADisplayTheToolkitSaysSoAndItEnds) {
   const fs::path errors = scratch_.path() / "stderr";
-  Process program({programPath()}, "", errors);
+  Process program({programPath()}, "", errors, environment());
   EXPECT_EQ(program.wait(5s), 1);
   EXPECT_NE(contents(errors).find("failed to open display"), std::string::npos)
       << contents(errors);
