@@ -89,10 +89,12 @@ TEST_P(SecondStartTest, RaisesTheWindowThereAndOpensNone) {
   // stacking as it was (sway marks the window urgent).
   const DesktopKind kind = desktop_->kind();
   if (kind == DesktopKind::bareXvfb || kind == DesktopKind::openbox) {
-    const std::vector<Window> stack = x_->topLevels();
-    EXPECT_GT(std::find(stack.begin(), stack.end(), window),
-              std::find(stack.begin(), stack.end(), cover))
-        << "raised above the cover";
+    // A window manager restacks it when it has handled the requests.
+    EXPECT_TRUE(waitUntil([&] {
+      const std::vector<Window> stack = x_->topLevels();
+      return std::find(stack.begin(), stack.end(), window) >
+             std::find(stack.begin(), stack.end(), cover);
+    })) << "raised above the cover";
   }
   if (first) {
     EXPECT_FALSE(first->wait(0ms).has_value()) << "the first runs on";
