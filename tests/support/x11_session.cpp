@@ -334,11 +334,6 @@ int X11Session::activationRequests(Window window) const {
   return requests;
 }
 
-Window X11Session::selectionOwner(const std::string &selection) const {
-  return XGetSelectionOwner(display_,
-                            XInternAtom(display_, selection.c_str(), False));
-}
-
 void X11Session::requestClose(Window window) const {
   XEvent event{};
   event.xclient.type = ClientMessage;

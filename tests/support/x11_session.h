@@ -84,9 +84,6 @@ class X11Session {
   int createdTopLevels() const;
   int activationRequests(Window window) const;
 
-  // The owner of a selection, None when it has none.
-  Window selectionOwner(const std::string &selection) const;
-
   // A window of this client with the given title and WM_CLASS class (none
   // when empty), mapped on top (once a window manager has shown it), or
   // left unmapped.
