@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Builds and runs the program on $DISPLAY; with no display, runs it on a
 # virtual X server for a few seconds and saves screenshots.
+# shellcheck source=scripts/setup.sh
 source "$(dirname "$0")/scripts/setup.sh"
+install_build_packages
 build_preset default
 
 if [[ -n "${DISPLAY:-}" ]]; then

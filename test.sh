@@ -4,7 +4,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, with short fuzzing runs,
 # then the web page's tests in headless Chromium; exits non-zero on any
 # failure.
+# shellcheck source=scripts/setup.sh
 source "$(dirname "$0")/scripts/setup.sh"
+install_build_packages
 build_preset default
 build_sanitized
 

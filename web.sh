@@ -5,7 +5,9 @@
 # http://127.0.0.1:8080/ (PORT= to change); with --build, only builds.
 # With no display, it first takes screenshots of the page's two looks in
 # headless Chromium.
+# shellcheck source=scripts/setup.sh
 source "$(dirname "$0")/scripts/setup.sh"
+install_build_packages
 
 case "${1:-}" in
   "") serve=true ;;

@@ -14,7 +14,7 @@ if [[ "${1:-}" == --smoke ]]; then
   min_time=0.001s
   "$bin/frame_benchmark" --benchmark_min_time=$min_time --benchmark_list_tests \
     >/dev/null 2>&1 || min_time=0.001
-  frame_args=(--benchmark_min_time=$min_time --benchmark_repetitions=1)
+  frame_args=(--benchmark_min_time="$min_time" --benchmark_repetitions=1)
   startup_args=(--runs 1 --windows 5)
   memory_args=(--frames 20)
   callgrind_frames=2

@@ -3,7 +3,9 @@
 # Long fuzzing runs: RUNS executions (10 million unless given) of each
 # target, from the committed seeds. What they find stays in
 # build-sanitize/fuzz/; a crash leaves its input there too.
+# shellcheck source=scripts/setup.sh
 source "$(dirname "$0")/../scripts/setup.sh"
+install_build_packages
 build_sanitized
 
 runs=${1:-10000000}

@@ -20,6 +20,7 @@ root=$PWD/build-debian13/root
 # release, in the deb822 or the one-line form.
 archive() {
   local codename
+  # shellcheck source=/dev/null
   codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk -v codename="$codename" '
     /^URIs:/ { uri = $2 }
@@ -53,6 +54,7 @@ mkdir -p "$root/work"
 git clone --quiet "$PWD" "$root/work/lighting"
 
 started=$SECONDS
+# shellcheck disable=SC2016  # the inner shell expands them
 unshare --mount --propagation private -- bash -euc '
   root=$1
   mount -t proc proc "$root/proc"

@@ -1,6 +1,8 @@
+#!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Sourced by run.sh, test.sh, web.sh and the benchmark and fuzzing scripts:
-# installs the Debian packages that are missing (as root). Then
+# Sourced by run.sh, test.sh, web.sh and the benchmark and fuzzing scripts.
+# install_build_packages installs the Debian packages that are missing (as
+# root). Then
 # build_preset default builds build/, build_sanitized build-sanitize/
 # (clang, AddressSanitizer, UndefinedBehaviorSanitizer, the fuzzers), and
 # build_web the web page in build-web/ with its own packages (Emscripten,
@@ -46,7 +48,7 @@ install_packages() {
   apt_updated=true
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 }
-install_packages "${packages[@]}"
+install_build_packages() { install_packages "${packages[@]}"; }
 
 # The configurations are CMakePresets.json's; configuring again each time
 # keeps an existing build folder in step with them.
