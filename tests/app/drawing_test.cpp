@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The scene drawn into a headless context (EGL pbuffer; OpenGL ES-CM 1.1
-// and desktop) and read back. The toolkit's buffer swap is a counting stand-in.
+// The scene drawn into a headless context (EGL pbuffer: OpenGL ES-CM 1.1,
+// desktop, or the fixed-function layer over OpenGL ES 2) and read back. The
+// toolkit's buffer swap is a counting stand-in.
 #include <gtest/gtest.h>
 
 #include <array>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The "Color Material" entry in a headless context (both kinds): the
-// state it toggles, the material it restores and the pixels that follow.
+// The "Color Material" entry in a headless context (each kind the suite
+// runs on): the state it toggles, the material it restores and the pixels
+// that follow.
 #include <array>
 
 #include "scene_fixture.h"

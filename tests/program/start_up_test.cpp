@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Start-up, single instance, arguments and closing of the real program.
+// Start-up, a second start's bringing the window forward, arguments and
+// closing of the real program (starts that come together:
+// single_instance_test.cpp).
 #include "program_fixture.h"
 // After gtest: Xlib's None and Bool macros clash with its names.
 #include <X11/Xutil.h>
