@@ -21,9 +21,9 @@ $serve || exit 0
 
 if [[ -z "${DISPLAY:-}" ]]; then
   echo "no DISPLAY: taking screenshots in headless Chromium"
-  /usr/bin/python3 tools/web/showcase.py "$site" build-web/screenshots
+  "$debian_python" tools/web/showcase.py "$site" build-web/screenshots
   echo "screenshots are in $PWD/build-web/screenshots"
 fi
 port=${PORT:-8080}
 echo "serving it on http://127.0.0.1:$port/ (Ctrl-C stops)"
-exec /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
+exec "$debian_python" -m http.server --bind 127.0.0.1 --directory "$site" "$port"

@@ -10,5 +10,5 @@ benchmarks/measure.sh "$@"
 build_web
 echo
 echo "## The web page in headless Chromium"
-/usr/bin/python3 benchmarks/web/measure.py build-web/site \
+"$debian_python" benchmarks/web/measure.py build-web/site \
   build-web/benchmarks/web/clear-only-site

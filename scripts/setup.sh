@@ -30,6 +30,10 @@ web_packages=(
   chromium chromium-driver             # the browser tests' browser
   python3-selenium python3-pil         # driving it, reading its screenshots
 )
+# The Python those packages are for: Debian's, not whichever python3 is
+# first on PATH.
+# shellcheck disable=SC2034  # for the scripts that source this one
+debian_python=/usr/bin/python3
 
 apt_updated=false
 install_packages() {
