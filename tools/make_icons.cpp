@@ -21,7 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kApplicationId[] = "io.github.lighting_demo.Lighting";
+// The build names the application (CMakeLists.txt).
+constexpr char kApplicationId[] = APPLICATION_ID;
 constexpr int kDrawnSize = 1024;
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
 constexpr int kWindowIconSizes[] = {48, 64, 128};
