@@ -92,8 +92,7 @@ class MenuGestureTest : public InteractionTest,
   // beside it, left of it and below its bottom.
   static std::pair<int, int> target(const X11Session::Rect &menu, int entry) {
     if (entry < 0) return {menu.x - 20, menu.y + menu.height + 20};
-    return {menu.x + menu.width / 2,
-            menu.y + menu.height * (2 * entry + 1) / (2 * kEntries)};
+    return entryMiddle(menu, entry, kEntries);
   }
   static constexpr int kEntries = 2;
 };
@@ -107,11 +106,6 @@ TEST_P(MenuGestureTest, ChoosesTheEntryUnderThePointer) {
     x_->pressButton(startX, startY);
     menu = x_->waitForWindow(kMenuTitle);
     ASSERT_NE(menu, None) << "no menu opened on the press";
-  } else {
-    ASSERT_EQ(openMenu(*x_, window_, menu), "");
-    EXPECT_TRUE(x_->isViewable(menu)) << "a click leaves the menu open";
-  }
-  if (gesture.drag) {
     const auto [x, y] = target(x_->geometry(menu), gesture.entry);
     // A hand moves through the points between, not in one jump, and lets
     // go once it sees the entry it aims at lit.
@@ -119,12 +113,12 @@ TEST_P(MenuGestureTest, ChoosesTheEntryUnderThePointer) {
       x_->movePointer(startX + (x - startX) * step / 4,
                       startY + (y - startY) * step / 4);
     if (gesture.entry >= 0) {
-      EXPECT_TRUE(waitUntil([&] {
-        return entryLit(x_->grab(menu), gesture.entry, kEntries);
-      })) << "the entry under the pointer was not lit";
+      EXPECT_EQ(waitForEntryLit(*x_, menu, gesture.entry, kEntries), "");
     }
     x_->releaseButton(x, y);
   } else {
+    ASSERT_EQ(openMenu(*x_, window_, menu), "");
+    EXPECT_TRUE(x_->isViewable(menu)) << "a click leaves the menu open";
     ASSERT_EQ(chooseEntry(*x_, menu, gesture.entry, kEntries), "");
   }
   switch (gesture.outcome) {

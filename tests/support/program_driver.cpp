@@ -46,6 +46,9 @@ Failure openMenu(const X11Session &x, Window window, Window &menu) {
   return painted ? "" : "the menu opened but was not painted";
 }
 
+namespace {
+
+// freeglut paints the entry under the pointer on white, the rest on grey.
 bool entryLit(const Image &menu, int index, int count) {
   int white = 0, all = 0;
   const int top = menu.height * index / count,
@@ -56,15 +59,29 @@ bool entryLit(const Image &menu, int index, int count) {
   return white > all / 2;
 }
 
+}  // namespace
+
+std::pair<int, int> entryMiddle(const X11Session::Rect &menu, int index,
+                                int count) {
+  return {menu.x + menu.width / 2,
+          menu.y + menu.height * (2 * index + 1) / (2 * count)};
+}
+
+Failure waitForEntryLit(const X11Session &x, Window menu, int index,
+                        int count) {
+  const bool lit =
+      waitUntil([&] { return entryLit(x.grab(menu), index, count); });
+  return lit ? "" : "the entry under the pointer was not lit";
+}
+
 Failure chooseEntry(const X11Session &x, Window menu, int index, int count) {
-  const X11Session::Rect area = x.geometry(menu);
-  const int entryX = area.x + area.width / 2;
-  const int entryY = area.y + area.height * (2 * index + 1) / (2 * count);
+  const auto [entryX, entryY] = entryMiddle(x.geometry(menu), index, count);
   // A hand clicks once it sees the entry under it lit: under a compositor
   // a menu just shown takes the pointer only once the compositor shows it.
   x.movePointer(entryX, entryY);
-  if (!waitUntil([&] { return entryLit(x.grab(menu), index, count); }))
-    return "the entry under the pointer was not lit";
+  if (Failure failure = waitForEntryLit(x, menu, index, count);
+      !failure.empty())
+    return failure;
   x.click(entryX, entryY);
   const bool closed = waitUntil([&] { return !x.isViewable(menu); });
   return closed ? "" : "the menu stayed open after a click on an entry";

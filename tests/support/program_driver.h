@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "image.h"
 #include "x11_session.h"
@@ -31,9 +32,15 @@ using Failure = std::string;
 // The pointer stays where it clicked, as a hand that has not moved on.
 Failure openMenu(const X11Session &x, Window window, Window &menu);
 
-// Whether entry `index` (from 0 at the top) of a menu of `count` entries
-// is lit, as freeglut lights the entry under the pointer.
-bool entryLit(const Image &menu, int index, int count = 2);
+// The middle of entry `index` (from 0 at the top) of a menu of `count`
+// entries, on the screen.
+std::pair<int, int> entryMiddle(const X11Session::Rect &menu, int index,
+                                int count = 2);
+
+// Waits for the entry to be lit, as freeglut lights the entry under the
+// pointer.
+Failure waitForEntryLit(const X11Session &x, Window menu, int index,
+                        int count = 2);
 
 // The pointer onto entry `index` of an open menu, the entry lit, a click
 // there, and the menu closing.
