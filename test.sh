@@ -11,11 +11,11 @@ build_preset default
 build_sanitized
 
 status=0
-ctest --test-dir build --output-on-failure -j "$(nproc)" || status=1
-ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" || status=1
+ctest --preset default -j "$(nproc)" || status=1
+ctest --preset sanitize -j "$(nproc)" || status=1
 # The web page last: a failure there holds back none of the above.
 if build_web; then
-  ctest --test-dir build-web --output-on-failure -j "$(nproc)" || status=1
+  ctest --preset web -j "$(nproc)" || status=1
 else
   echo "test.sh: the web page did not build" >&2
   status=1

@@ -3,7 +3,7 @@
 // GLES before GLUT: the toolkit header must not pull in desktop GL first.
 #include <GL/glut.h>
 
-#include "lighting.h"
+#include "application.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "application.h"
 #include "arguments.h"
-#include "lighting.h"
 
 namespace {
 

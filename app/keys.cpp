@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "lighting.h"
+#include "application.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <cstdlib>
 
-#include "lighting.h"
+#include "application.h"
 
 namespace app {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "lighting.h"
+#include "application.h"
 
 namespace app {
 

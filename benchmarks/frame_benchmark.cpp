@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include "application.h"
 #include "counting_allocator.h"
-#include "lighting.h"
+#include "egl_context.h"
 #include "replay.h"
-#include "support/egl_context.h"
 
 namespace {
 

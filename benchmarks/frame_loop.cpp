@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "lighting.h"
-#include "support/egl_context.h"
+#include "application.h"
+#include "egl_context.h"
 
 int main(int argc, char *argv[]) {
   const int frames = argc == 2 ? std::atoi(argv[1]) : 0;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "replay.h"
 
-#include "lighting.h"
+#include "application.h"
 
 namespace replay {
 

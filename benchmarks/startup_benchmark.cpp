@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "support/frame_watch.h"
-#include "support/process.h"
-#include "support/program_driver.h"
-#include "support/wait.h"
-#include "support/x11_session.h"
-#include "support/xvfb.h"
+#include "frame_watch.h"
+#include "process.h"
+#include "program_driver.h"
+#include "wait.h"
+#include "x11_session.h"
+#include "xvfb.h"
 
 namespace {
 

@@ -1,80 +1,91 @@
 // SPDX-License-Identifier: MIT
-// Single-precision arithmetic in the order written: built with
-// -ffp-contract=off so that no multiply-add is fused.
 #include "matrix.h"
 
 #include <cmath>
+#include <numbers>
 
-namespace {
+namespace math {
 
-// pi / 360 rounded to single precision (0x3C0EFA35): degrees of the full
-// field of view to radians of half of it.
-constexpr GLfloat kHalfAngleRadiansPerDegree = 0x1.1df46ap-7f;
-
-}  // namespace
-
-void makeIdentity(GLfloat m[16]) {
-  for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+Matrix identity() {
+  Matrix m{};
+  for (int i = 0; i < 16; i += 5) m[size_t(i)] = 1.0f;
+  return m;
 }
 
-void perspective(GLfloat fovy, GLfloat aspect, GLfloat zNear, GLfloat zFar) {
-  const GLfloat deltaZ = zFar - zNear;
-  const GLfloat radians = fovy * kHalfAngleRadiansPerDegree;
-  const GLfloat sine = static_cast<GLfloat>(std::sin(double{radians}));
-  if (deltaZ == 0.0f || sine == 0.0f || aspect == 0.0f) return;
-  const GLfloat cotangent =
-      static_cast<GLfloat>(std::cos(double{radians}) / double{sine});
-
-  GLfloat m[16];
-  makeIdentity(m);
-  m[0] = cotangent / aspect;
-  m[5] = cotangent;
-  const GLfloat inv = 1.0f / deltaZ;
-  m[10] = -((zNear + zFar) * inv);
-  m[11] = -1.0f;
-  m[14] = ((inv * zNear) * zFar) * -2.0f;
-  m[15] = 0.0f;
-  glMultMatrixf(m);
+Matrix multiply(const Matrix &a, const Matrix &b) {
+  Matrix product{};
+  for (int column = 0; column < 4; ++column)
+    for (int row = 0; row < 4; ++row) {
+      float sum = 0.0f;
+      for (int k = 0; k < 4; ++k)
+        sum += a[size_t(4 * k + row)] * b[size_t(4 * column + k)];
+      product[size_t(4 * column + row)] = sum;
+    }
+  return product;
 }
 
-void normalize(GLfloat v[3]) {
-  const GLfloat squares = (v[0] * v[0] + v[1] * v[1]) + v[2] * v[2];
-  const GLfloat r = static_cast<GLfloat>(std::sqrt(double{squares}));
-  if (r == 0.0f) return;
-  const GLfloat s = 1.0f / r;
-  v[0] *= s;
-  v[1] *= s;
-  v[2] *= s;
+Matrix rotation(float degrees, float x, float y, float z) {
+  const float length = std::sqrt(x * x + y * y + z * z);
+  if (length == 0.0f) return identity();
+  x /= length;
+  y /= length;
+  z /= length;
+  const double radians = double{degrees} * std::numbers::pi / 180.0;
+  const float c = static_cast<float>(std::cos(radians));
+  const float s = static_cast<float>(std::sin(radians));
+  const float t = 1.0f - c;
+  Matrix m = identity();
+  m[0] = x * x * t + c;
+  m[1] = y * x * t + z * s;
+  m[2] = x * z * t - y * s;
+  m[4] = x * y * t - z * s;
+  m[5] = y * y * t + c;
+  m[6] = y * z * t + x * s;
+  m[8] = x * z * t + y * s;
+  m[9] = y * z * t - x * s;
+  m[10] = z * z * t + c;
+  return m;
 }
 
-void cross(const GLfloat a[3], const GLfloat b[3], GLfloat out[3]) {
-  out[0] = a[1] * b[2] - a[2] * b[1];
-  out[1] = a[2] * b[0] - a[0] * b[2];
-  out[2] = a[0] * b[1] - a[1] * b[0];
+Matrix translation(float x, float y, float z) {
+  Matrix m = identity();
+  m[12] = x;
+  m[13] = y;
+  m[14] = z;
+  return m;
 }
 
-void lookAt(GLfloat eyeX, GLfloat eyeY, GLfloat eyeZ, GLfloat centerX,
-            GLfloat centerY, GLfloat centerZ, GLfloat upX, GLfloat upY,
-            GLfloat upZ) {
-  GLfloat forward[3] = {centerX - eyeX, centerY - eyeY, centerZ - eyeZ};
-  GLfloat up[3] = {upX, upY, upZ};
-  normalize(forward);
-  GLfloat side[3];
-  cross(forward, up, side);
-  normalize(side);
-  cross(side, forward, up);
-
-  GLfloat m[16];
-  makeIdentity(m);
-  m[0] = side[0];
-  m[4] = side[1];
-  m[8] = side[2];
-  m[1] = up[0];
-  m[5] = up[1];
-  m[9] = up[2];
-  m[2] = -forward[0];
-  m[6] = -forward[1];
-  m[10] = -forward[2];
-  glMultMatrixf(m);
-  glTranslatef(-eyeX, -eyeY, -eyeZ);
+Matrix scaling(float x, float y, float z) {
+  Matrix m = identity();
+  m[0] = x;
+  m[5] = y;
+  m[10] = z;
+  return m;
 }
+
+std::array<float, 4> transform(const Matrix &m, const std::array<float, 4> &v) {
+  std::array<float, 4> out{};
+  for (int row = 0; row < 4; ++row)
+    for (int k = 0; k < 4; ++k)
+      out[size_t(row)] += m[size_t(4 * k + row)] * v[size_t(k)];
+  return out;
+}
+
+Matrix3 normalMatrix(const Matrix &m) {
+  auto at = [&m](int row, int column) { return m[size_t(4 * column + row)]; };
+  // cofactor(r, c) of the 3x3, stored column-major: it is det * inverse^T.
+  Matrix3 n{};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column) {
+      const int r0 = (row + 1) % 3, r1 = (row + 2) % 3;
+      const int c0 = (column + 1) % 3, c1 = (column + 2) % 3;
+      n[size_t(3 * column + row)] =
+          at(r0, c0) * at(r1, c1) - at(r0, c1) * at(r1, c0);
+    }
+  const float det = at(0, 0) * n[0] + at(0, 1) * n[3] + at(0, 2) * n[6];
+  if (det != 0.0f)
+    for (float &value : n) value /= det;
+  return n;
+}
+
+}  // namespace math

@@ -1,30 +1,32 @@
 // SPDX-License-Identifier: MIT
-// Projection and viewing transforms for OpenGL ES 1.x, which has no GLU.
-//
-// Matrices are 16 floats in OpenGL's column-major order (row r, column c at
-// index 4c + r); vectors are 3 floats. perspective and lookAt follow
-// gluPerspective and gluLookAt of GLU 1.3 in single precision: each
-// multiplies its matrix onto the right of the current matrix of the current
-// matrix mode (glMultMatrixf), M := M * P.
+// 4x4 matrices in OpenGL's column-major order (row r, column c at 4c + r),
+// in single precision as OpenGL ES 1.1 keeps them.
 #pragma once
 
-#include <GLES/gl.h>
+#include <array>
 
-void makeIdentity(GLfloat m[16]);
+namespace math {
 
-// fovy: full vertical field of view in degrees; aspect: width / height.
-// Leaves the current matrix untouched when zFar == zNear, when the sine of
-// half the field of view is 0, or when aspect is 0.
-void perspective(GLfloat fovy, GLfloat aspect, GLfloat zNear, GLfloat zFar);
+using Matrix = std::array<float, 16>;
+using Matrix3 = std::array<float, 9>;
 
-// Scales v to unit length; a vector of length 0 is left as it is.
-void normalize(GLfloat v[3]);
+Matrix identity();
 
-// out := a x b.
-void cross(const GLfloat a[3], const GLfloat b[3], GLfloat out[3]);
+// a * b.
+Matrix multiply(const Matrix &a, const Matrix &b);
 
-// A camera at eye looking at center, with up giving the vertical; then a
-// translation by -eye (glTranslatef).
-void lookAt(GLfloat eyeX, GLfloat eyeY, GLfloat eyeZ, GLfloat centerX,
-            GLfloat centerY, GLfloat centerZ, GLfloat upX, GLfloat upY,
-            GLfloat upZ);
+// The matrices glRotatef (degrees about the axis, normalised), glTranslatef
+// and glScalef multiply onto the current one. A zero axis gives the
+// identity.
+Matrix rotation(float degrees, float x, float y, float z);
+Matrix translation(float x, float y, float z);
+Matrix scaling(float x, float y, float z);
+
+// m * (x, y, z, w).
+std::array<float, 4> transform(const Matrix &m, const std::array<float, 4> &v);
+
+// The inverse transpose of m's upper 3x3, which carries normals to eye
+// space; its cofactors where m is singular.
+Matrix3 normalMatrix(const Matrix &m);
+
+}  // namespace math

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The Windows CE core services the entry uses, as a Linux stand-in.
+// The Windows CE core services the entry uses, as every backend must give
+// them; each backend's folder says how it does.
 //
 // Types and calls keep their Windows names and meanings, so the entry reads
 // as it does on the device. WCHAR is a 16-bit UTF-16 unit as on Windows
-// (wchar_t is 32 bits on Linux); the "ANSI code page" is UTF-8.
+// (wchar_t is 32 bits on Linux and on the web); the "ANSI code page" is
+// UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -49,10 +51,11 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source,
                                int sourceLength, LPSTR target, int targetSize,
                                LPCSTR defaultChar, LPBOOL usedDefaultChar);
 
-// A top-level window of the X display whose WM_CLASS class equals className,
-// mapped or not; windowName NULL matches any title. NULL when there is none.
+// A top-level window of the user's screen whose class is className, shown
+// or not; windowName NULL matches any title. NULL when there is none.
 HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName);
 
-// Raises the window and asks a window manager to activate it. With the
-// lowest bit of the handle set, also raises the windows it owns.
+// Brings the window in front of the others and gives it the input focus,
+// as far as the desktop lets a program do so. With the lowest bit of the
+// handle set, also raises the windows it owns.
 BOOL WINAPI SetForegroundWindow(HWND window);

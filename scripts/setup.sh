@@ -62,13 +62,12 @@ build_preset() {
 }
 build_sanitized() { build_preset sanitize; }
 
-# Debian's Emscripten finds its JavaScript modules through NODE_PATH, and
-# writes what it builds of its libraries to a cache: its own, or one in
-# build-web/ for a user who cannot write there.
+# Debian's Emscripten writes what it builds of its libraries to a cache: its
+# own, or one in build-web/ for a user who cannot write there (its
+# JavaScript modules, through NODE_PATH, are the web preset's).
 # Each step returns its failure, for callers that go on after one.
 build_web() {
   install_packages "${web_packages[@]}" || return
-  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
   local cache
   cache=$(em-config CACHE 2>/dev/null) || return
   if [[ ! -w "$cache" ]]; then

@@ -13,9 +13,9 @@
 #include <fstream>
 #include <string>
 
-#include "lighting.h"
-#include "support/egl_context.h"
-#include "support/image.h"
+#include "application.h"
+#include "egl_context.h"
+#include "image.h"
 
 namespace {
 

@@ -11,7 +11,7 @@ import os
 import statistics
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "web"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
 from headless import Browser, Site  # noqa: E402
 
 # The first frame: the animation frame after the first call that draws on

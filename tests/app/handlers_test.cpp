@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "lighting.h"
-#include "support/toolkit_double.h"
+#include "application.h"
+#include "toolkit_double.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "lighting.h"
-#include "support/gl_context_test.h"
-#include "support/toolkit_double.h"
+#include "application.h"
+#include "gl_context_test.h"
+#include "toolkit_double.h"
 
 constexpr int kSize = 64;
 

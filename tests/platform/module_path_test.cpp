@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scratch_directory.h"
+#include "scratch_directory.h"
 #include "utf8.h"
 
 namespace {

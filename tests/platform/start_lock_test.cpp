@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "support/scratch_directory.h"
+#include "scratch_directory.h"
 
 namespace {
 

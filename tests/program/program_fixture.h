@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "support/desktop.h"
-#include "support/image.h"
-#include "support/process.h"
-#include "support/program_driver.h"
-#include "support/scratch_directory.h"
-#include "support/wait.h"
-#include "support/x11_session.h"
-#include "support/xvfb.h"
+#include "desktop.h"
+#include "image.h"
+#include "process.h"
+#include "program_driver.h"
+#include "scratch_directory.h"
+#include "wait.h"
+#include "x11_session.h"
+#include "xvfb.h"
 
 class ProgramTest : public ::testing::Test {
  protected:

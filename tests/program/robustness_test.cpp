@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "program_fixture.h"
-#include "support/scratch_directory.h"
+#include "scratch_directory.h"
 
 namespace {
 

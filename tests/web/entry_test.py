@@ -8,7 +8,7 @@ import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "web"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
 from headless import Browser, Site  # noqa: E402
 
 MODULE = "/a folder/entry_probe.wasm"

@@ -7,7 +7,7 @@ import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "web"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
 import cube_model  # noqa: E402
 from headless import Browser, Site  # noqa: E402
 

@@ -5,7 +5,8 @@ import os
 import sys
 import time
 
-from headless import Browser, Site
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
+from headless import Browser, Site  # noqa: E402
 
 
 def main(site_folder, out):

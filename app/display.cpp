@@ -3,8 +3,8 @@
 // GLES before GLUT: the toolkit header must not pull in desktop GL first.
 #include <GL/glut.h>
 
-#include "lighting.h"
-#include "math/matrix.h"
+#include "application.h"
+#include "camera.h"
 
 namespace app {
 
@@ -52,7 +52,7 @@ constexpr Face kFaces[6] = {
 void display() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
-  lookAt(0.0f, 0.0f, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+  math::lookAt(0.0f, 0.0f, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
   glRotatef(rotX, 1.0f, 0.0f, 0.0f);
   glRotatef(rotY, 0.0f, 1.0f, 0.0f);
 
@@ -65,18 +65,6 @@ void display() {
 
   glFlush();
   glutSwapBuffers();
-}
-
-// The projection is rebuilt from the identity on every size; the toolkit
-// calls this before the first display, so a projection always exists.
-void reshape(int width, int height) {
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glViewport(0, 0, width, height);
-  perspective(45.0f, static_cast<GLfloat>(width) / static_cast<GLfloat>(height),
-              1.0f, 100.0f);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
 }
 
 }  // namespace app

@@ -20,7 +20,7 @@
   X(VertexAttrib3f) X(VertexAttribPointer) X(Viewport)
 // clang-format on
 
-namespace fixed_function {
+namespace gles1 {
 
 struct Es2 {
 #define FIXED_FUNCTION_MEMBER(name) decltype(&::gl##name) name = nullptr;
@@ -31,4 +31,4 @@ struct Es2 {
 // The driver's calls for the current context.
 Es2 loadEs2();
 
-}  // namespace fixed_function
+}  // namespace gles1

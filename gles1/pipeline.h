@@ -7,7 +7,7 @@
 
 #include "es2.h"
 
-namespace fixed_function {
+namespace gles1 {
 
 struct State;
 
@@ -45,4 +45,4 @@ class Pipeline {
   std::vector<GLfloat> packed_;
 };
 
-}  // namespace fixed_function
+}  // namespace gles1

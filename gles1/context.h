@@ -16,11 +16,11 @@
 // GL_INVALID_ENUM, as an implementation without it would.
 #pragma once
 
-namespace fixed_function {
+namespace gles1 {
 
 // Starts OpenGL ES 1.1's initial state for the OpenGL ES 2 context now
 // current, and forgets any earlier context's. Calls made before any start
 // start one themselves (a page has one context).
 void beginContext();
 
-}  // namespace fixed_function
+}  // namespace gles1

@@ -6,7 +6,7 @@
 
 #include "es2.h"
 
-namespace fixed_function {
+namespace gles1 {
 
 Es2 loadEs2() {
   Es2 es2;
@@ -18,4 +18,4 @@ Es2 loadEs2() {
   return es2;
 }
 
-}  // namespace fixed_function
+}  // namespace gles1

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // FindWindowW and SetForegroundWindow on the web: each page is a device of
-// its own, so no other start's window is ever found.
+// its own, so no other start's window is ever found; bringing the page's
+// window forward gives the page the focus.
 #include "web_page.h"
 #include "windows.h"
 

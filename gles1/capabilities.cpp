@@ -3,7 +3,7 @@
 // those OpenGL ES 2 shares (depth test, culling, blending...) the driver's.
 #include "state.h"
 
-using namespace fixed_function;
+using namespace gles1;
 
 namespace {
 

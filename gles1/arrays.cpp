@@ -3,7 +3,7 @@
 #include "pipeline.h"
 #include "state.h"
 
-using namespace fixed_function;
+using namespace gles1;
 
 extern "C" {
 

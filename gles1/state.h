@@ -10,9 +10,9 @@
 #include <string>
 
 #include "es2.h"
-#include "transform.h"
+#include "matrix.h"
 
-namespace fixed_function {
+namespace gles1 {
 
 using Rgba = std::array<GLfloat, 4>;
 
@@ -52,8 +52,8 @@ struct State {
   std::unique_ptr<Pipeline> pipeline;
 
   GLenum matrixMode = GL_MODELVIEW;
-  Matrix modelview = identity();
-  Matrix projection = identity();
+  math::Matrix modelview = math::identity();
+  math::Matrix projection = math::identity();
 
   bool lighting = false;
   bool colorMaterial = false;
@@ -82,4 +82,4 @@ void fail(GLenum error);
 // diffuse, while it is on.
 void trackColour(State &state);
 
-}  // namespace fixed_function
+}  // namespace gles1

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // FindWindowW and SetForegroundWindow over the X display named by DISPLAY.
-// A window's class is the class part of its WM_CLASS.
+// A window's class is the class part of its WM_CLASS; bringing one forward
+// raises it and asks a window manager, if one runs, to activate it
+// (_NET_ACTIVE_WINDOW), which the manager may refuse.
 //
 // Written on XCB so that the questions about many windows go out together
 // and cost one round trip, not one each: a start-up walks every top-level

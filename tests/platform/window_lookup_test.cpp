@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "support/x11_session.h"
-#include "support/xvfb.h"
 #include "x11_handle.h"
+#include "x11_session.h"
+#include "xvfb.h"
 
 namespace {
 

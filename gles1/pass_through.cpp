@@ -2,7 +2,7 @@
 // The calls OpenGL ES 2 has as OpenGL ES 1.1 does: straight to the driver.
 #include "state.h"
 
-using namespace fixed_function;
+using namespace gles1;
 
 extern "C" {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "state.h"
 
-#include "fixed_function.h"
+#include "context.h"
 #include "pipeline.h"
 
-namespace fixed_function {
+namespace gles1 {
 
 namespace {
 
@@ -42,4 +42,4 @@ void trackColour(State &state) {
     material->ambient = material->diffuse = state.colour;
 }
 
-}  // namespace fixed_function
+}  // namespace gles1

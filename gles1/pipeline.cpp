@@ -8,7 +8,7 @@
 
 #include "state.h"
 
-namespace fixed_function {
+namespace gles1 {
 
 namespace {
 
@@ -146,7 +146,7 @@ void Pipeline::setUniforms(const State &state) {
   if (!state.lighting) return;
 
   es2_.UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE,
-                        normalMatrix(state.modelview).data());
+                        math::normalMatrix(state.modelview).data());
   es2_.Uniform1i(u.normalize, state.normalize || state.rescaleNormal);
   const Material &m = state.front;
   std::array<GLfloat, 3> scene{};
@@ -204,4 +204,4 @@ void Pipeline::draw(const State &state, GLenum mode, GLint first,
   es2_.DrawArrays(mode, 0, count);
 }
 
-}  // namespace fixed_function
+}  // namespace gles1

@@ -1,22 +1,26 @@
 // SPDX-License-Identifier: MIT
 // The projection and viewing transforms, read back from a real context
 // after they have multiplied themselves onto the current matrix.
-#include "math/matrix.h"
+#include "camera.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 
-#include "support/gl_context_test.h"
+#include "gl_context_test.h"
+#include "matrix.h"
 
 namespace {
 
-using Matrix = std::array<GLfloat, 16>;
+using math::lookAt;
+using math::perspective;
 
-class MatrixTest : public GlContextTest {
+using math::Matrix;
+
+class CameraTest : public GlContextTest {
  protected:
-  MatrixTest() : GlContextTest(4, 4) {}
+  CameraTest() : GlContextTest(4, 4) {}
 
   void SetUp() override {
     GlContextTest::SetUp();
@@ -33,8 +37,7 @@ class MatrixTest : public GlContextTest {
 
   static Matrix identityWith(
       std::initializer_list<std::pair<int, GLfloat>> set) {
-    Matrix m;
-    makeIdentity(m.data());
+    Matrix m = math::identity();
     for (auto [index, value] : set) m[size_t(index)] = value;
     return m;
   }
@@ -46,7 +49,7 @@ class MatrixTest : public GlContextTest {
   }
 };
 
-TEST_F(MatrixTest, PerspectiveOf45DegreesMatchesGluPerspective) {
+TEST_F(CameraTest, PerspectiveOf45DegreesMatchesGluPerspective) {
   perspective(45.0f, 1.0f, 1.0f, 100.0f);
   expectNear(current(), identityWith({{0, 2.41421f},
                                       {5, 2.41421f},
@@ -56,7 +59,7 @@ TEST_F(MatrixTest, PerspectiveOf45DegreesMatchesGluPerspective) {
                                       {15, 0.0f}}));
 }
 
-TEST_F(MatrixTest, PerspectiveDividesTheCotangentByTheAspect) {
+TEST_F(CameraTest, PerspectiveDividesTheCotangentByTheAspect) {
   perspective(45.0f, 2.0f, 1.0f, 100.0f);
   EXPECT_NEAR(current()[0], 2.41421f / 2.0f, 1e-5f);
   EXPECT_NEAR(current()[5], 2.41421f, 1e-5f);
@@ -64,7 +67,7 @@ TEST_F(MatrixTest, PerspectiveDividesTheCotangentByTheAspect) {
 
 // M := M * P, not P * M: the translation already there stays in column 3
 // and the projection's -1 in row 3 pulls it into column 2.
-TEST_F(MatrixTest, PerspectiveMultipliesOntoTheRightOfTheCurrentMatrix) {
+TEST_F(CameraTest, PerspectiveMultipliesOntoTheRightOfTheCurrentMatrix) {
   glTranslatef(1.0f, 2.0f, 3.0f);
   perspective(45.0f, 1.0f, 1.0f, 100.0f);
   const Matrix m = current();
@@ -84,7 +87,7 @@ struct DegenerateProjection {
 };
 
 class DegeneratePerspectiveTest
-    : public MatrixTest,
+    : public CameraTest,
       public ::testing::WithParamInterface<DegenerateProjection> {};
 
 TEST_P(DegeneratePerspectiveTest, LeavesTheCurrentMatrixUntouched) {
@@ -106,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Each value is what the documented single-precision order gives; the
 // other obvious orders (cos/sin in float, 1/tan in double, -2nf/(f-n),
 // -(n+f)/(f-n)) land one float away.
-TEST_F(MatrixTest, PerspectiveKeepsItsSinglePrecisionOrderOfOperations) {
+TEST_F(CameraTest, PerspectiveKeepsItsSinglePrecisionOrderOfOperations) {
   perspective(33.0f, 1.0f, 7.0f, 10.0f);
   Matrix m = current();
   EXPECT_EQ(m[5], 0x1.b01ee8p+1f);
@@ -121,14 +124,14 @@ TEST_F(MatrixTest, PerspectiveKeepsItsSinglePrecisionOrderOfOperations) {
   EXPECT_EQ(m[14], -0x1.9dbcc8p-3f);
 }
 
-TEST_F(MatrixTest, LookAtFromThePositiveZAxisIsAPureTranslation) {
+TEST_F(CameraTest, LookAtFromThePositiveZAxisIsAPureTranslation) {
   lookAt(0, 0, 3, 0, 0, 0, 0, 1, 0);
   EXPECT_EQ(current(), identityWith({{14, -3.0f}}));
 }
 
 // Wherever the camera stands, the eye goes to the origin, the centre onto
 // the negative z axis, and up into the upper half of the y-z plane.
-TEST_F(MatrixTest, LookAtPutsTheEyeAtTheOriginFacingTheCentre) {
+TEST_F(CameraTest, LookAtPutsTheEyeAtTheOriginFacingTheCentre) {
   const GLfloat eye[3] = {1.0f, 2.0f, 3.0f}, center[3] = {-2.0f, 0.5f, 1.0f};
   lookAt(eye[0], eye[1], eye[2], center[0], center[1], center[2], 0, 1, 0);
   const Matrix m = current();
@@ -155,7 +158,7 @@ struct DegenerateCamera {
 };
 
 class DegenerateLookAtTest
-    : public MatrixTest,
+    : public CameraTest,
       public ::testing::WithParamInterface<DegenerateCamera> {};
 
 // A zero-length direction is left zero, so the matrix gets zero rows and
@@ -178,48 +181,5 @@ INSTANTIATE_TEST_SUITE_P(
         DegenerateCamera{"EyeOnTheCentre", {1, 2, 3}, {1, 2, 3}, {0, 1, 0}},
         DegenerateCamera{"UpAlongTheView", {0, 0, 3}, {0, 0, 0}, {0, 0, 1}}),
     [](const auto &info) { return info.param.name; });
-
-struct NormalizeCase {
-  const char *name;
-  friend void PrintTo(const NormalizeCase &c, std::ostream *out) {
-    *out << c.name;
-  }
-  GLfloat in[3], out[3];
-};
-
-class NormalizeTest : public ::testing::TestWithParam<NormalizeCase> {};
-
-// Exact results: the scale is 1/r, multiplied in (not a division by r), and
-// the squares are summed x, y, then z.
-TEST_P(NormalizeTest, GivesTheSinglePrecisionResult) {
-  const NormalizeCase &c = GetParam();
-  GLfloat v[3] = {c.in[0], c.in[1], c.in[2]};
-  normalize(v);
-  EXPECT_EQ(v[0], c.out[0]);
-  EXPECT_EQ(v[1], c.out[1]);
-  EXPECT_EQ(v[2], c.out[2]);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Vectors, NormalizeTest,
-    ::testing::Values(
-        NormalizeCase{"ZeroStaysZero", {0, 0, 0}, {0, 0, 0}},
-        NormalizeCase{"UnitStaysUnit", {0, -1, 0}, {0, -1, 0}},
-        NormalizeCase{"ScaleIsMultipliedIn",
-                      {3, 4, 12},
-                      {0x1.d89d8cp-3f, 0x1.3b13b2p-2f, 0x1.d89d8cp-1f}},
-        NormalizeCase{"SquaresSummedInOrder",
-                      {0.7f, 0.3f, 0.9f},
-                      {0x1.2ffdaep-1f, 0x1.04904cp-2f, 0x1.86d872p-1f}}),
-    [](const auto &info) { return info.param.name; });
-
-TEST(CrossTest, FollowsTheRightHandRule) {
-  const GLfloat x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
-  GLfloat out[3];
-  cross(x, y, out);
-  EXPECT_EQ((std::array{out[0], out[1], out[2]}), (std::array{0.f, 0.f, 1.f}));
-  cross(z, y, out);
-  EXPECT_EQ((std::array{out[0], out[1], out[2]}), (std::array{-1.f, 0.f, 0.f}));
-}
 
 }  // namespace

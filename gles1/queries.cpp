@@ -4,7 +4,7 @@
 
 #include "state.h"
 
-using namespace fixed_function;
+using namespace gles1;
 
 extern "C" {
 

@@ -8,7 +8,7 @@
 FIXED_FUNCTION_ES2_CALLS(FIXED_FUNCTION_DECLARE)
 #undef FIXED_FUNCTION_DECLARE
 
-namespace fixed_function {
+namespace gles1 {
 
 Es2 loadEs2() {
   Es2 es2;
@@ -18,4 +18,4 @@ Es2 loadEs2() {
   return es2;
 }
 
-}  // namespace fixed_function
+}  // namespace gles1

@@ -4,8 +4,8 @@
 // a genuine OpenGL ES-CM 1.1 context, which rejects what OpenGL ES 1.1
 // does not have, and a desktop OpenGL compatibility context, the kind the
 // program's window gets from the toolkit, both reached through
-// libGLESv1_CM; and, in the tests built with the fixed-function layer the
-// web page draws with (LIGHTING_FIXED_FUNCTION), an OpenGL ES 2 context
+// libGLESv1_CM; and, in the tests built with the OpenGL ES 1.1 layer the
+// web page draws with (LIGHTING_GLES1_LAYER), an OpenGL ES 2 context
 // under that layer.
 #pragma once
 
@@ -16,16 +16,12 @@
 
 #include "image.h"
 
-enum class ContextKind {
-  openGlEs11,
-  desktopCompatibility,
-  fixedFunctionOnGlEs2
-};
+enum class ContextKind { openGlEs11, desktopCompatibility, gles1LayerOnGlEs2 };
 
 // The kinds this build of the tests runs on.
 const std::vector<ContextKind> &contextKinds();
 
-// "OpenGlEs11", "DesktopCompatibility" or "FixedFunctionOnGlEs2", for test
+// "OpenGlEs11", "DesktopCompatibility" or "Gles1LayerOnGlEs2", for test
 // names.
 std::string nameOf(ContextKind kind);
 

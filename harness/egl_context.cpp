@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#if LIGHTING_FIXED_FUNCTION
-#include "fixed_function.h"
+#if LIGHTING_GLES1_LAYER
+#include "context.h"
 #endif
 
 namespace {
@@ -57,7 +57,7 @@ KindTraits traitsOf(ContextKind kind) {
   switch (kind) {
     case ContextKind::openGlEs11:
       return {EGL_OPENGL_ES_API, EGL_OPENGL_ES_BIT, 1, "OpenGL ES-CM 1.1"};
-    case ContextKind::fixedFunctionOnGlEs2:  // GL_VERSION is the layer's
+    case ContextKind::gles1LayerOnGlEs2:  // GL_VERSION is the layer's
       return {EGL_OPENGL_ES_API, EGL_OPENGL_ES2_BIT, 2, "OpenGL ES-CM 1.1"};
     case ContextKind::desktopCompatibility:
       break;
@@ -68,9 +68,8 @@ KindTraits traitsOf(ContextKind kind) {
 }  // namespace
 
 const std::vector<ContextKind> &contextKinds() {
-#if LIGHTING_FIXED_FUNCTION
-  static const std::vector<ContextKind> kinds{
-      ContextKind::fixedFunctionOnGlEs2};
+#if LIGHTING_GLES1_LAYER
+  static const std::vector<ContextKind> kinds{ContextKind::gles1LayerOnGlEs2};
 #else
   static const std::vector<ContextKind> kinds{
       ContextKind::openGlEs11, ContextKind::desktopCompatibility};
@@ -82,8 +81,8 @@ std::string nameOf(ContextKind kind) {
   switch (kind) {
     case ContextKind::openGlEs11:
       return "OpenGlEs11";
-    case ContextKind::fixedFunctionOnGlEs2:
-      return "FixedFunctionOnGlEs2";
+    case ContextKind::gles1LayerOnGlEs2:
+      return "Gles1LayerOnGlEs2";
     case ContextKind::desktopCompatibility:
       break;
   }
@@ -92,7 +91,7 @@ std::string nameOf(ContextKind kind) {
 
 bool isAvailable(ContextKind kind) {
   // OpenGL ES 2 is everywhere the layer's tests run: they are never skipped.
-  if (kind == ContextKind::fixedFunctionOnGlEs2) return true;
+  if (kind == ContextKind::gles1LayerOnGlEs2) return true;
   static const bool es11 =
       EglContext(1, 1, ContextKind::openGlEs11).error().empty();
   static const bool desktop =
@@ -150,8 +149,8 @@ EglContext::EglContext(int width, int height, ContextKind kind)
     error_ = "cannot make a context current: " + nameOf(kind);
     return;
   }
-#if LIGHTING_FIXED_FUNCTION
-  fixed_function::beginContext();
+#if LIGHTING_GLES1_LAYER
+  gles1::beginContext();
 #endif
   const auto *versionText =
       reinterpret_cast<const char *>(glGetString(GL_VERSION));

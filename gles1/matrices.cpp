@@ -3,19 +3,19 @@
 // right of the current mode's matrix, M := M * T.
 #include "state.h"
 
-using namespace fixed_function;
+using namespace gles1;
 
 namespace {
 
-Matrix *currentMatrix() {
+math::Matrix *currentMatrix() {
   State &state = current();
   return state.matrixMode == GL_PROJECTION ? &state.projection
                                            : &state.modelview;
 }
 
-void multiplyCurrent(const Matrix &m) {
-  Matrix *target = currentMatrix();
-  *target = multiply(*target, m);
+void multiplyCurrent(const math::Matrix &m) {
+  math::Matrix *target = currentMatrix();
+  *target = math::multiply(*target, m);
 }
 
 }  // namespace
@@ -28,29 +28,29 @@ void glMatrixMode(GLenum mode) {
   current().matrixMode = mode;
 }
 
-void glLoadIdentity() { *currentMatrix() = identity(); }
+void glLoadIdentity() { *currentMatrix() = math::identity(); }
 
 void glLoadMatrixf(const GLfloat *m) {
-  Matrix &target = *currentMatrix();
+  math::Matrix &target = *currentMatrix();
   std::copy(m, m + 16, target.begin());
 }
 
 void glMultMatrixf(const GLfloat *m) {
-  Matrix factor;
+  math::Matrix factor;
   std::copy(m, m + 16, factor.begin());
   multiplyCurrent(factor);
 }
 
 void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-  multiplyCurrent(rotation(angle, x, y, z));
+  multiplyCurrent(math::rotation(angle, x, y, z));
 }
 
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
-  multiplyCurrent(translation(x, y, z));
+  multiplyCurrent(math::translation(x, y, z));
 }
 
 void glScalef(GLfloat x, GLfloat y, GLfloat z) {
-  multiplyCurrent(scaling(x, y, z));
+  multiplyCurrent(math::scaling(x, y, z));
 }
 
 }  // extern "C"

@@ -4,7 +4,7 @@
 
 #include "state.h"
 
-using namespace fixed_function;
+using namespace gles1;
 
 namespace {
 
@@ -70,7 +70,7 @@ void glLightfv(GLenum name, GLenum parameter, const GLfloat *values) {
       light->specular = rgba(values);
       break;
     case GL_POSITION:  // kept in eye space, as the modelview is now
-      light->position = transform(current().modelview, rgba(values));
+      light->position = math::transform(current().modelview, rgba(values));
       break;
     default:  // attenuation and spot: the layer has neither
       fail(GL_INVALID_ENUM);
