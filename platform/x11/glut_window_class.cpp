@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Gives every window the toolkit opens the window class "GLUT|ES", as the
+// Gives every window the toolkit opens the toolkit's window class, as the
 // device's toolkit registers them, so that FindWindowW can find them (and
 // the process and the icon, glut_window_properties.cpp).
 //

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What a desktop reads from a top-level window of the toolkit besides its
-// title: the class "GLUT|ES", under which the device's toolkit registers
-// its windows and which FindWindowW and a desktop entry's StartupWMClass
-// look for; the process (with the WM_CLIENT_MACHINE freeglut sets, a
-// desktop can offer to end a program that hangs); and the cube as icon,
-// for window managers that read no desktop entries.
+// title: the toolkit's window class (window_class.h); the process (with the
+// WM_CLIENT_MACHINE freeglut sets, a desktop can offer to end a program that
+// hangs); and the cube as icon, for window managers that read no desktop
+// entries.
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "glut_windows.h"
+#include "window_class.h"
 #include "window_icon.h"
 
 namespace {
@@ -36,8 +36,7 @@ const std::vector<long> &iconCardinals() {
 
 void describeTopLevel(Display *display, Window window) {
   char name[] = "lighting";
-  char className[] = "GLUT|ES";
-  XClassHint hint{name, className};
+  XClassHint hint{name, const_cast<char *>(kToolkitWindowClass)};
   XSetClassHint(display, window, &hint);
 
   char *names[] = {const_cast<char *>("_NET_WM_PID"),

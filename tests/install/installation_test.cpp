@@ -15,6 +15,7 @@
 #include "process.h"
 #include "program_driver.h"
 #include "wait.h"
+#include "window_class.h"
 #include "x11_session.h"
 #include "xvfb.h"
 
@@ -49,7 +50,7 @@ TEST(InstallationTest, DesktopEntryValidatesWithNothingToSay) {
   EXPECT_EQ(check.output + check.errors, "");
   EXPECT_EQ(desktopEntryValue("Icon"), kId);
   EXPECT_EQ(desktopEntryValue("Terminal"), "false");
-  EXPECT_EQ(desktopEntryValue("StartupWMClass"), "GLUT|ES");
+  EXPECT_EQ(desktopEntryValue("StartupWMClass"), kToolkitWindowClass);
 }
 
 TEST(InstallationTest, MetadataValidatesWithoutErrorsOrWarnings) {

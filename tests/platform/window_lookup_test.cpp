@@ -11,13 +11,16 @@
 #include <cstdlib>
 #include <memory>
 
+#include "program_driver.h"
+#include "window_class.h"
 #include "x11_handle.h"
 #include "x11_session.h"
 #include "xvfb.h"
 
 namespace {
 
-constexpr const WCHAR *kToolkitClass = u"GLUT|ES";
+// The title as FindWindowW takes it (the title is ASCII).
+const std::u16string kTitleW(kTitle.begin(), kTitle.end());
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -67,25 +70,27 @@ class FindToolkitWindowTest
 
 TEST_P(FindToolkitWindowTest, FindsItByClassWhateverItsTitle) {
   x_->createWindow("before", "Other");
-  const Window window =
-      x_->createWindow(GetParam().title, "GLUT|ES", GetParam().mapped);
+  const Window window = x_->createWindow(GetParam().title, kToolkitWindowClass,
+                                         GetParam().mapped);
   x_->createWindow("after", "Other");
-  EXPECT_EQ(FindWindowW(kToolkitClass, nullptr), handleFromWindow(window));
+  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, nullptr),
+            handleFromWindow(window));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, FindToolkitWindowTest,
-    ::testing::Values(ToolkitWindow{"Lighting", "15 - Lighting", true},
+    ::testing::Values(ToolkitWindow{"Lighting", kTitle.c_str(), true},
                       ToolkitWindow{"Untitled", "", true},
                       ToolkitWindow{"AnotherProgram", "teapot", true},
-                      ToolkitWindow{"Unmapped", "15 - Lighting", false}),
+                      ToolkitWindow{"Unmapped", kTitle.c_str(), false}),
     [](const auto &info) { return info.param.name; });
 
 TEST_F(WindowTest, FindsAToolkitWindowInsideAWindowManagerFrame) {
   const Window frame = x_->createWindow("", "");
   const Window window =
-      x_->createWindow("15 - Lighting", "GLUT|ES", true, frame);
-  EXPECT_EQ(FindWindowW(kToolkitClass, nullptr), handleFromWindow(window));
+      x_->createWindow(kTitle, kToolkitWindowClass, true, frame);
+  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, nullptr),
+            handleFromWindow(window));
 }
 
 class NoToolkitWindowTest : public WindowTest,
@@ -93,8 +98,8 @@ class NoToolkitWindowTest : public WindowTest,
 };
 
 TEST_P(NoToolkitWindowTest, FindsNothingForAnyOtherClass) {
-  x_->createWindow("15 - Lighting", GetParam());
-  EXPECT_EQ(FindWindowW(kToolkitClass, nullptr), nullptr);
+  x_->createWindow(kTitle, GetParam());
+  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, nullptr), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, NoToolkitWindowTest,
@@ -102,35 +107,36 @@ INSTANTIATE_TEST_SUITE_P(Classes, NoToolkitWindowTest,
                                            "XTerm"));
 
 TEST_F(WindowTest, FindsNothingOnAnEmptyDisplay) {
-  EXPECT_EQ(FindWindowW(kToolkitClass, nullptr), nullptr);
+  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, nullptr), nullptr);
 }
 
 TEST_F(WindowTest, AGivenTitleMustMatchToo) {
-  const Window window = x_->createWindow("15 - Lighting", "GLUT|ES");
-  EXPECT_EQ(FindWindowW(kToolkitClass, u"15 - Lighting"),
+  const Window window = x_->createWindow(kTitle, kToolkitWindowClass);
+  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, kTitleW.c_str()),
             handleFromWindow(window));
-  EXPECT_EQ(FindWindowW(kToolkitClass, u"15 - Lighting "), nullptr);
+  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, (kTitleW + u" ").c_str()),
+            nullptr);
 }
 
 // Window ids of both parities: the handle's lowest bit is always free and
 // the handle always names the window it was made from.
 TEST_F(WindowTest, HandlesKeepTheLowestBitFree) {
-  const Window first = x_->createWindow("first", "GLUT|ES");
-  const Window second = x_->createWindow("second", "GLUT|ES");
+  const Window first = x_->createWindow("first", kToolkitWindowClass);
+  const Window second = x_->createWindow("second", kToolkitWindowClass);
   ASSERT_NE(first % 2, second % 2);
   for (auto [window, title] :
        {std::pair{first, u"first"}, {second, u"second"}}) {
-    HWND handle = FindWindowW(kToolkitClass, title);
+    HWND handle = FindWindowW(kToolkitWindowClassW, title);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(handle) & 1, 0u);
     EXPECT_EQ(windowFromHandle(handle), window);
   }
 }
 
 TEST_F(WindowTest, SetForegroundWindowRaisesItAboveACoveringWindow) {
-  const Window window = x_->createWindow("15 - Lighting", "GLUT|ES");
+  const Window window = x_->createWindow(kTitle, kToolkitWindowClass);
   const Window cover = x_->createCover();
   ASSERT_LT(stackPosition(window), stackPosition(cover));
-  EXPECT_TRUE(SetForegroundWindow(FindWindowW(kToolkitClass, nullptr)));
+  EXPECT_TRUE(SetForegroundWindow(FindWindowW(kToolkitWindowClassW, nullptr)));
   XSync(x_->display(), False);
   EXPECT_GT(stackPosition(window), stackPosition(cover));
 }
@@ -140,11 +146,11 @@ HWND withOwnedWindows(HWND handle) {
 }
 
 TEST_F(WindowTest, LowestBitRaisesTheOwnedWindowsToo) {
-  const Window window = x_->createWindow("15 - Lighting", "GLUT|ES");
+  const Window window = x_->createWindow(kTitle, kToolkitWindowClass);
   const Window owned = x_->createWindow("dialog", "Dialog");
   XSetTransientForHint(x_->display(), owned, window);
   const Window cover = x_->createCover();
-  const HWND handle = FindWindowW(kToolkitClass, nullptr);
+  const HWND handle = FindWindowW(kToolkitWindowClassW, nullptr);
 
   EXPECT_TRUE(SetForegroundWindow(handle));
   XSync(x_->display(), False);
@@ -157,8 +163,8 @@ TEST_F(WindowTest, LowestBitRaisesTheOwnedWindowsToo) {
 }
 
 TEST_F(WindowTest, AWindowThatIsGoneIsRefusedNotFatal) {
-  const Window window = x_->createWindow("15 - Lighting", "GLUT|ES");
-  const HWND handle = FindWindowW(kToolkitClass, nullptr);
+  const Window window = x_->createWindow(kTitle, kToolkitWindowClass);
+  const HWND handle = FindWindowW(kToolkitWindowClassW, nullptr);
   XDestroyWindow(x_->display(), window);
   XSync(x_->display(), False);
   EXPECT_FALSE(SetForegroundWindow(withOwnedWindows(handle)));
@@ -176,7 +182,7 @@ TEST_P(NoDisplayTest, FindsNothing) {
           unsetenv("DISPLAY");
         else
           setenv("DISPLAY", GetParam(), 1);
-        std::exit(FindWindowW(kToolkitClass, nullptr) == nullptr &&
+        std::exit(FindWindowW(kToolkitWindowClassW, nullptr) == nullptr &&
                           !SetForegroundWindow(withOwnedWindows(nullptr))
                       ? 0
                       : 1);

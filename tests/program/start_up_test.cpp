@@ -3,6 +3,7 @@
 // closing of the real program (starts that come together:
 // single_instance_test.cpp).
 #include "program_fixture.h"
+#include "window_class.h"
 // After gtest: Xlib's None and Bool macros clash with its names.
 #include <X11/Xutil.h>
 
@@ -12,7 +13,7 @@ TEST_F(ProgramTest, OpensItsWindowWithTheLitCube) {
   auto program = start();
   const Window window = x_->waitForWindow(kTitle);
   ASSERT_NE(window, None);
-  EXPECT_EQ(x_->windowClass(window), "GLUT|ES");
+  EXPECT_EQ(x_->windowClass(window), kToolkitWindowClass);
   Image image;
   // A tiling window manager gives the window its size after it shows it:
   // the cube is drawn in the middle once the program has drawn that size.
@@ -75,9 +76,10 @@ class SecondStartTest : public ProgramTest,
 
 TEST_P(SecondStartTest, RaisesTheWindowThereAndOpensNone) {
   std::unique_ptr<Process> first;
-  const Window window = GetParam().ownProgram
-                            ? startAndWaitForCube(first)
-                            : x_->createWindow("another demo", "GLUT|ES");
+  const Window window =
+      GetParam().ownProgram
+          ? startAndWaitForCube(first)
+          : x_->createWindow("another demo", kToolkitWindowClass);
   ASSERT_NE(window, None);
   const Window cover = x_->createCover();
   x_->watchTopLevels();

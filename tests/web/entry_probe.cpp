@@ -7,13 +7,14 @@
 #include <cstdio>
 
 #include "arguments.h"
+#include "window_class.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
   char *argv[3];
   const int argc = app::makeArgumentVector(commandLine, argv);
   for (int i = 0; i < argc; ++i) std::printf("argv[%d] %s\n", i, argv[i]);
   std::printf("window %s\n",
-              FindWindowW(TEXT("GLUT|ES"), nullptr) ? "found" : "none");
+              FindWindowW(kToolkitWindowClassW, nullptr) ? "found" : "none");
   std::printf("foreground %d\n", SetForegroundWindow(nullptr));
   return 0;
 }
