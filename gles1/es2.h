@@ -7,7 +7,7 @@
 #include <GLES2/gl2.h>
 
 // clang-format off
-#define FIXED_FUNCTION_ES2_CALLS(X) \
+#define GLES1_ES2_CALLS(X) \
   X(AttachShader) X(BindAttribLocation) X(BindBuffer) X(BufferData) X(Clear) \
   X(ClearColor) X(ClearDepthf) X(CompileShader) X(CreateProgram) \
   X(CreateShader) X(CullFace) X(DeleteShader) X(DepthFunc) X(Disable) \
@@ -23,9 +23,9 @@
 namespace gles1 {
 
 struct Es2 {
-#define FIXED_FUNCTION_MEMBER(name) decltype(&::gl##name) name = nullptr;
-  FIXED_FUNCTION_ES2_CALLS(FIXED_FUNCTION_MEMBER)
-#undef FIXED_FUNCTION_MEMBER
+#define GLES1_ES2_MEMBER(name) decltype(&::gl##name) name = nullptr;
+  GLES1_ES2_CALLS(GLES1_ES2_MEMBER)
+#undef GLES1_ES2_MEMBER
 };
 
 // The driver's calls for the current context.

@@ -10,11 +10,11 @@ namespace gles1 {
 
 Es2 loadEs2() {
   Es2 es2;
-#define FIXED_FUNCTION_LOAD(name) \
+#define GLES1_LOAD(name) \
   es2.name =                      \
       reinterpret_cast<decltype(es2.name)>(eglGetProcAddress("gl" #name));
-  FIXED_FUNCTION_ES2_CALLS(FIXED_FUNCTION_LOAD)
-#undef FIXED_FUNCTION_LOAD
+  GLES1_ES2_CALLS(GLES1_LOAD)
+#undef GLES1_LOAD
   return es2;
 }
 

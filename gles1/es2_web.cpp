@@ -3,18 +3,18 @@
 // the usual ones, emscripten_gl*, for programs that define gl* themselves.
 #include "es2.h"
 
-#define FIXED_FUNCTION_DECLARE(name) \
+#define GLES1_DECLARE(name) \
   extern "C" decltype(::gl##name) emscripten_gl##name;
-FIXED_FUNCTION_ES2_CALLS(FIXED_FUNCTION_DECLARE)
-#undef FIXED_FUNCTION_DECLARE
+GLES1_ES2_CALLS(GLES1_DECLARE)
+#undef GLES1_DECLARE
 
 namespace gles1 {
 
 Es2 loadEs2() {
   Es2 es2;
-#define FIXED_FUNCTION_LOAD(name) es2.name = &emscripten_gl##name;
-  FIXED_FUNCTION_ES2_CALLS(FIXED_FUNCTION_LOAD)
-#undef FIXED_FUNCTION_LOAD
+#define GLES1_LOAD(name) es2.name = &emscripten_gl##name;
+  GLES1_ES2_CALLS(GLES1_LOAD)
+#undef GLES1_LOAD
   return es2;
 }
 

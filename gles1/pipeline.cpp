@@ -124,16 +124,10 @@ bool Pipeline::linked() {
   link_ = status ? Link::done : Link::failed;
   if (!status) return false;
 
-  auto at = [this](const char *name) {
-    return es2_.GetUniformLocation(program_, name);
-  };
-  uniforms_ = {
-      at("modelview"),        at("projection"),      at("normalMatrix"),
-      at("lighting"),         at("normalizeNormal"), at("colour"),
-      at("sceneColour"),      at("materialAmbient"), at("materialDiffuse"),
-      at("materialSpecular"), at("shininess"),       at("lightOn"),
-      at("lightAmbient"),     at("lightDiffuse"),    at("lightSpecular"),
-      at("lightPosition")};
+#define GLES1_LOCATE_UNIFORM(name) \
+  uniforms_.name = es2_.GetUniformLocation(program_, #name);
+  GLES1_UNIFORMS(GLES1_LOCATE_UNIFORM)
+#undef GLES1_LOCATE_UNIFORM
   return true;
 }
 
@@ -147,7 +141,7 @@ void Pipeline::setUniforms(const State &state) {
 
   es2_.UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE,
                         math::normalMatrix(state.modelview).data());
-  es2_.Uniform1i(u.normalize, state.normalize || state.rescaleNormal);
+  es2_.Uniform1i(u.normalizeNormal, state.normalize || state.rescaleNormal);
   const Material &m = state.front;
   std::array<GLfloat, 3> scene{};
   for (size_t i = 0; i < 3; ++i)

@@ -24,11 +24,18 @@ class Pipeline {
   void draw(const State &state, GLenum mode, GLint first, GLsizei count);
 
  private:
+  // The shader's uniforms, each member named as the uniform it locates.
+  // clang-format off
+#define GLES1_UNIFORMS(X) \
+  X(modelview) X(projection) X(normalMatrix) X(lighting) X(normalizeNormal) \
+  X(colour) X(sceneColour) X(materialAmbient) X(materialDiffuse) \
+  X(materialSpecular) X(shininess) X(lightOn) X(lightAmbient) \
+  X(lightDiffuse) X(lightSpecular) X(lightPosition)
+  // clang-format on
   struct Uniforms {
-    GLint modelview, projection, normalMatrix, lighting, normalize, colour,
-        sceneColour, materialAmbient, materialDiffuse, materialSpecular,
-        shininess, lightOn, lightAmbient, lightDiffuse, lightSpecular,
-        lightPosition;
+#define GLES1_UNIFORM_MEMBER(name) GLint name = -1;
+    GLES1_UNIFORMS(GLES1_UNIFORM_MEMBER)
+#undef GLES1_UNIFORM_MEMBER
   };
 
   enum class Link { pending, done, failed };
