@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
 // The scene drawn into a headless context (EGL pbuffer: OpenGL ES-CM 1.1,
-// desktop, or the fixed-function layer over OpenGL ES 2) and read back. The
+// desktop, or the OpenGL ES 1.1 layer over OpenGL ES 2) and read back. The
 // toolkit's buffer swap is a counting stand-in.
 #include <gtest/gtest.h>
 
 #include <array>
 
+#include "matrix.h"
 #include "scene_fixture.h"
 
 namespace {
 
 using DrawingTest = SceneTest;
 
+// What the pictures cannot tell apart: the capabilities and arrays on and
+// off, and the vertex array the cube is drawn from. The values start-up
+// sets (light, material, depth, culling) show in the pictures below.
 TEST_F(DrawingTest, StartUpSetsLightingDepthCullingAndTheCubeArray) {
   for (GLenum on : {GL_LIGHTING, GL_LIGHT0, GL_DEPTH_TEST, GL_CULL_FACE})
     EXPECT_TRUE(glIsEnabled(on)) << std::hex << on;
@@ -30,37 +34,6 @@ TEST_F(DrawingTest, StartUpSetsLightingDepthCullingAndTheCubeArray) {
   EXPECT_EQ(value, GL_FLOAT);
   glGetIntegerv(GL_VERTEX_ARRAY_STRIDE, &value);
   EXPECT_EQ(value, 0);
-
-  glGetIntegerv(GL_DEPTH_FUNC, &value);
-  EXPECT_EQ(value, GL_LEQUAL);
-  glGetIntegerv(GL_CULL_FACE_MODE, &value);
-  EXPECT_EQ(value, GL_BACK);
-  glGetIntegerv(GL_FRONT_FACE, &value);
-  EXPECT_EQ(value, GL_CCW);
-  glGetIntegerv(GL_SHADE_MODEL, &value);
-  EXPECT_EQ(value, GL_SMOOTH);
-
-  using Rgba = std::array<GLfloat, 4>;
-  Rgba rgba;
-  glGetFloatv(GL_COLOR_CLEAR_VALUE, rgba.data());
-  EXPECT_EQ(rgba, (Rgba{0, 0, 0, 0}));
-  GLfloat depth = 0;
-  glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);
-  EXPECT_EQ(depth, 1.0f);
-
-  const Rgba grey{0.6f, 0.6f, 0.6f, 1.0f}, bluish{0.2f, 0.3f, 0.6f, 1.0f};
-  for (GLenum face : {GL_FRONT, GL_BACK}) {
-    glGetMaterialfv(face, GL_AMBIENT, rgba.data());
-    EXPECT_EQ(rgba, grey);
-    glGetMaterialfv(face, GL_DIFFUSE, rgba.data());
-    EXPECT_EQ(rgba, grey);
-  }
-  glGetLightfv(GL_LIGHT0, GL_AMBIENT, rgba.data());
-  EXPECT_EQ(rgba, bluish);
-  glGetLightfv(GL_LIGHT0, GL_DIFFUSE, rgba.data());
-  EXPECT_EQ(rgba, bluish);
-  glGetLightfv(GL_LIGHT0, GL_POSITION, rgba.data());
-  EXPECT_EQ(rgba, (Rgba{0, 0, 1, 0}));
 }
 
 TEST_F(DrawingTest, FrontViewIsACentredSquareInTheLitGreyMaterial) {
@@ -106,7 +79,7 @@ TEST_F(DrawingTest, RedrawingTheSamePoseGivesTheSameImage) {
   EXPECT_EQ(toolkitCalls.swapBuffers, swaps + 2);
 }
 
-using Matrix = std::array<GLfloat, 16>;
+using math::Matrix;
 
 Matrix projection() {
   Matrix m;

@@ -170,7 +170,11 @@ TEST_F(InteractionTest, OtherKeysLeaveItRunning) {
   const X11Session::Rect area = x_->geometry(window_);
   for (unsigned long key : {XK_Down, XK_Left, XK_Right, XK_F1, XK_Escape, XK_q})
     x_->pressKey(key, area.x + area.width / 2, area.y + area.height / 2);
-  EXPECT_FALSE(program_->wait(500ms).has_value());
+  // The program takes its input in order: once the menu after the keys
+  // has worked, every key has been handled.
+  ASSERT_EQ(chooseColorMaterial(*x_, window_), "");
+  EXPECT_TRUE(waitForColours(*x_, window_));
+  EXPECT_FALSE(program_->wait(0ms).has_value());
 }
 
 TEST_F(InteractionTest, ThePictureTurnsWhileNothingIsPressed) {
