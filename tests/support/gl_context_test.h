@@ -20,25 +20,26 @@ class GlContextTest : public ::testing::Test {
 
   // Subclasses call this first and return if it skipped or failed.
   void SetUp() override {
-    ContextKind kind{};
     const char *named = std::getenv("LIGHTING_GL_CONTEXT");
-    ASSERT_TRUE(contextKindUnderTest(kind))
+    ASSERT_TRUE(contextKindUnderTest(kind_))
         << "LIGHTING_GL_CONTEXT names no kind of context: " << named;
-    RecordProperty("context", nameOf(kind));
-    std::cout << "context: " << nameOf(kind) << "\n";
-    if (kind == ContextKind::openGlEs11 && !isAvailable(kind))
+    RecordProperty("context", nameOf(kind_));
+    std::cout << "context: " << nameOf(kind_) << "\n";
+    if (kind_ == ContextKind::openGlEs11 && !isAvailable(kind_))
       GTEST_SKIP() << "this machine's EGL makes no OpenGL ES-CM 1.1 context "
                       "(Mesa 25 has none); the desktop context runs the test";
-    context_ = std::make_unique<EglContext>(width_, height_, kind);
-    ASSERT_EQ(context_->error(), "");
+    startAgain();
   }
 
-  void TearDown() override {
-    if (!context_ || !context_->error().empty()) return;
-    for (GLenum error = glGetError(); error != GL_NO_ERROR;
-         error = glGetError())
-      ADD_FAILURE() << "GL error 0x" << std::hex << error
-                    << " pending at the end of the test";
+  void TearDown() override { expectNoErrorPending("the end of the test"); }
+
+  // A new context of the same kind and size, in its initial state, in
+  // place of the current one (each error pending there fails the test).
+  void startAgain() {
+    if (context_) expectNoErrorPending("the end of a context");
+    context_.reset();  // first: a context ends the EGL display it goes with
+    context_ = std::make_unique<EglContext>(width_, height_, kind_);
+    ASSERT_EQ(context_->error(), "");
   }
 
   bool ready() const { return !IsSkipped() && !HasFatalFailure(); }
@@ -46,6 +47,15 @@ class GlContextTest : public ::testing::Test {
   Image read() const { return context_->read(); }
 
  private:
+  void expectNoErrorPending(const char *when) {
+    if (!context_ || !context_->error().empty()) return;
+    for (GLenum error = glGetError(); error != GL_NO_ERROR;
+         error = glGetError())
+      ADD_FAILURE() << "GL error 0x" << std::hex << error << " pending at "
+                    << when;
+  }
+
   int width_, height_;
+  ContextKind kind_{};
   std::unique_ptr<EglContext> context_;
 };
