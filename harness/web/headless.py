@@ -3,6 +3,8 @@
 
 Chromium and ChromeDriver are found on PATH, or named by LIGHTING_CHROMIUM
 and LIGHTING_CHROMEDRIVER. WebGL is drawn by SwiftShader, on the CPU.
+What the tests and tools await (a frame, a look, a text) is awaited here,
+each with a deadline.
 """
 import functools
 import http.server
@@ -11,10 +13,32 @@ import os
 import shutil
 import tempfile
 import threading
+import time
 
 from PIL import Image
 from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
+
+
+def wait_for(condition, what, timeout=10.0):
+    """condition()'s first true value, polled until the timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"waited {timeout} s for {what}")
+        time.sleep(0.05)
+
+
+class LookNotSeen(AssertionError):
+    """The look awaited did not come; image is the last screenshot."""
+
+    def __init__(self, message, image):
+        super().__init__(message)
+        self.image = image
 
 
 class Site:
@@ -92,6 +116,36 @@ class Browser:
         """The viewport as an RGB image."""
         png = self.driver.get_screenshot_as_png()
         return Image.open(io.BytesIO(png)).convert("RGB")
+
+    def wait_for_look(self, what, look, timeout=10.0):
+        """The first screenshot for which look(image) is true."""
+        seen = []
+
+        def looks_so():
+            seen[:] = [self.screenshot()]
+            return look(seen[0])
+
+        try:
+            wait_for(looks_so, what, timeout)
+        except AssertionError as error:
+            raise LookNotSeen(str(error), seen[0]) from None
+        return seen[0]
+
+    def wait_for_frames(self, count, timeout=10.0):
+        """Returns once the page has run count more animation frames. A
+        program drawn in animation frames (Emscripten's GLUT draws a
+        redisplay asked for in one frame in the next) has by then drawn
+        count - 1 more, and its answer to what came before the call."""
+        self.driver.set_script_timeout(timeout)
+        try:
+            self.driver.execute_async_script(
+                "var left = arguments[0], done = arguments[arguments.length - 1];"
+                "function frame() {"
+                "  if (--left > 0) requestAnimationFrame(frame); else done();"
+                "}"
+                "requestAnimationFrame(frame);", count)
+        except TimeoutException:
+            raise AssertionError(f"waited {timeout} s for {count} frames") from None
 
     def click(self, x, y, button="left"):
         for kind in ("mousePressed", "mouseReleased"):

@@ -5,11 +5,10 @@ module's, so that main gets the argument vector it gets on the desktop.
 LIGHTING_PROBE_SITE names the folder that holds "a folder/index.html"."""
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-from headless import Browser, Site  # noqa: E402
+from headless import Browser, Site, wait_for  # noqa: E402
 
 MODULE = "/a folder/entry_probe.wasm"
 
@@ -42,13 +41,17 @@ class EntryTest(unittest.TestCase):
 
     def probe(self, query):
         self.browser.open(self.site.url + "a%20folder/index.html" + query)
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            lines = self.browser.js("return probeLines;")
-            if any(line.startswith("foreground") for line in lines):
-                return lines
-            time.sleep(0.05)
-        self.fail(f"the probe printed only {lines}")
+        lines = []
+
+        def printed_to_the_end():
+            lines[:] = self.browser.js("return probeLines;")
+            return any(line.startswith("foreground") for line in lines)
+
+        try:
+            wait_for(printed_to_the_end, "the probe's last line")
+        except AssertionError:
+            self.fail(f"the probe printed only {lines}")
+        return lines
 
     def test_argument_vector_from_the_page_address(self):
         for name, query, argument in CASES:

@@ -4,27 +4,18 @@ the site is served from 127.0.0.1, and what the tests see are the
 browser's own screenshots. LIGHTING_SITE names the site's folder."""
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
 import cube_model  # noqa: E402
-from headless import Browser, Site  # noqa: E402
+from headless import Browser, LookNotSeen, Site, wait_for  # noqa: E402
 
 TITLE = "15 - Lighting"
 UP = ("ArrowUp", "ArrowUp", 38)
-
-
-def wait_for(condition, what, timeout=10.0):
-    """condition()'s first true value, polled until the timeout."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"waited {timeout} s for {what}")
-        time.sleep(0.05)
+# Animation frames enough for the program to have drawn anew, and to have
+# shown its answer to a click or a key: the idle pass in one frame, the
+# redisplay it asks for in the next, and one to spare.
+FRAMES = 3
 
 
 class PageTestCase(unittest.TestCase):
@@ -62,16 +53,10 @@ class PageTestCase(unittest.TestCase):
         return len(lit) > 500 and None not in channels and len(channels) >= 2
 
     def wait_for_look(self, what, look):
-        seen = []
-
-        def looks_so():
-            seen[:] = [self.browser.screenshot()]
-            return look(seen[0])
-
         try:
-            wait_for(looks_so, what)
-        except AssertionError:
-            self.save(seen[0], "seen")
+            return self.browser.wait_for_look(what, look)
+        except LookNotSeen as error:
+            self.save(error.image, "seen")
             raise
 
     def menu_entries(self):
@@ -111,7 +96,7 @@ class StartTest(PageTestCase):
         frames = []
         for _ in range(3):
             frames.append(self.browser.screenshot().tobytes())
-            time.sleep(0.1)
+            self.browser.wait_for_frames(FRAMES)
         self.assertNotEqual(frames[0], frames[1])
         self.assertNotEqual(frames[1], frames[2])
 
@@ -134,7 +119,7 @@ class MenuTest(PageTestCase):
         self.open_menu(50, 50)
         self.browser.click(350, 250)
         wait_for(lambda: not self.menu_entries(), "the menu to close")
-        time.sleep(0.2)
+        self.browser.wait_for_frames(FRAMES)  # for a choice to show, if made
         self.assertEqual(self.menu_entries(), [])
         self.assertTrue(self.is_grey(self.browser.screenshot()))
         self.assertEqual(self.ended_text(), "")
@@ -151,11 +136,11 @@ class MenuTest(PageTestCase):
                 text = wait_for(self.ended_text, "the page to say it has ended")
                 self.assertIn("The program has ended (status 0)", text)
                 first = self.browser.screenshot().tobytes()
-                time.sleep(0.3)
+                self.browser.wait_for_frames(FRAMES)
                 self.assertEqual(self.browser.screenshot().tobytes(), first,
                                  "the cube still turns")
                 self.browser.click(200, 20)  # no menu any more
-                time.sleep(0.2)
+                self.browser.wait_for_frames(FRAMES)
                 self.assertEqual(self.menu_entries(), [])
 
     def test_start_again_runs_the_program_anew(self):
@@ -175,7 +160,7 @@ class AspectTest(PageTestCase):
                     "var c = document.getElementById('canvas');"
                     "return c.width == arguments[0] && c.height == arguments[1];",
                     width, height), "the canvas to follow the page")
-                time.sleep(0.1)
+                self.browser.wait_for_frames(FRAMES)  # drawn at its new size
                 image = self.browser.screenshot()
                 box = cube_model.bounding_box(image)
                 _, error = cube_model.best_pose(box, width, height)

@@ -3,10 +3,31 @@
 menu, and the coloured faces. Usage: showcase.py SITE_FOLDER OUT_FOLDER"""
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-from headless import Browser, Site  # noqa: E402
+from headless import Browser, Site, wait_for  # noqa: E402
+
+MENU_GREY = (179, 179, 179)  # the page's menu box; the cube is never this
+# Frames from the first drawn to the grey picture: turned by about 30
+# degrees about x and 45 about y, three faces in sight.
+TURN = 15
+
+
+def lit(image):
+    return [p for p in image.getdata() if p != (0, 0, 0)]
+
+
+def cube_drawn(image):
+    return len(lit(image)) > 500
+
+
+def menu_drawn(image):
+    return sum(p == MENU_GREY for p in image.getdata()) > 1000
+
+
+def faces_coloured(image):
+    """Red, green or blue faces: lit pixels of a single channel."""
+    return sum(sum(c > 0 for c in p) == 1 for p in lit(image)) > 500
 
 
 def main(site_folder, out):
@@ -14,16 +35,18 @@ def main(site_folder, out):
     site, browser = Site(site_folder), Browser(400, 300)
     try:
         browser.open(site.url)
-        time.sleep(1.5)
+        browser.wait_for_look("the cube", cube_drawn)
+        browser.wait_for_frames(TURN)
         browser.screenshot().save(os.path.join(out, "grey.png"))
         browser.click(200, 150)
-        time.sleep(0.5)
-        browser.screenshot().save(os.path.join(out, "menu.png"))
-        entry = browser.driver.find_element("css selector", ".glut-menu-entry")
+        entry = wait_for(lambda: browser.driver.find_elements(
+            "css selector", ".glut-menu-entry"), "the menu")[0]
+        browser.wait_for_look("the menu drawn", menu_drawn).save(
+            os.path.join(out, "menu.png"))
         rect = entry.rect
         browser.click(rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2)
-        time.sleep(1.0)
-        browser.screenshot().save(os.path.join(out, "color-material.png"))
+        browser.wait_for_look("red, green and blue faces", faces_coloured).save(
+            os.path.join(out, "color-material.png"))
     finally:
         browser.close()
         site.close()
