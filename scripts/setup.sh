@@ -23,6 +23,7 @@ packages=(
   x11-xserver-utils                    # xhost, xset: Xwayland's access, readiness
   desktop-file-utils appstream man-db  # the installation's checks
   dpkg-dev lintian                     # the Debian package and its checks
+  devscripts diffoscope-minimal        # hardening-check; what differs in a rebuild
 )
 
 web_packages=(
