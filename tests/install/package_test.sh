@@ -36,5 +36,11 @@ if ! readelf -n "$start_files" | grep 'x86 feature: IBT, SHSTK' >/dev/null; then
     verdict=1
   fi
 fi
+# Branch protection (BTI, PAC) is AArch64's; newer hardening-checks ask
+# for it on every architecture.
+if [[ "$(uname -m)" != aarch64 ]] &&
+  hardening-check --help 2>&1 | grep nobranchprotection >/dev/null; then
+  options+=(--nobranchprotection)
+fi
 hardening-check "${options[@]}" "$program" || verdict=1
 exit $verdict
