@@ -38,8 +38,8 @@ if ! readelf -n "$start_files" | grep 'x86 feature: IBT, SHSTK' >/dev/null; then
 fi
 # Branch protection (BTI, PAC) is AArch64's; newer hardening-checks ask
 # for it on every architecture.
-if [[ "$(uname -m)" != aarch64 ]] &&
-  hardening-check --help 2>&1 | grep nobranchprotection >/dev/null; then
+usage=$(hardening-check --help 2>&1 || true)  # which exits with 1
+if [[ "$(uname -m)" != aarch64 && "$usage" == *--nobranchprotection* ]]; then
   options+=(--nobranchprotection)
 fi
 hardening-check "${options[@]}" "$program" || verdict=1
