@@ -2,6 +2,7 @@
 #include "pipeline.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -25,6 +26,7 @@ attribute vec3 normal;
 uniform mat4 modelview, projection;
 uniform mat3 normalMatrix;
 uniform bool lighting, normalizeNormal;
+uniform float normalScale;  // GL_RESCALE_NORMAL's factor, else 1
 uniform vec4 colour;
 uniform vec3 sceneColour;  // emission + scene ambient * material ambient
 uniform vec4 materialAmbient, materialDiffuse, materialSpecular;
@@ -47,7 +49,7 @@ void main() {
     return;
   }
   vec3 n = normalMatrix * normal;
-  if (normalizeNormal) n = normalize(n);
+  n = normalizeNormal ? normalize(n) : normalScale * n;
   vec3 sum = sceneColour;
   for (int i = 0; i < 8; ++i) {
     if (!lightOn[i]) continue;
@@ -139,9 +141,21 @@ void Pipeline::setUniforms(const State &state) {
   es2_.Uniform4fv(u.colour, 1, state.colour.data());
   if (!state.lighting) return;
 
-  es2_.UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE,
-                        math::normalMatrix(state.modelview).data());
-  es2_.Uniform1i(u.normalizeNormal, state.normalize || state.rescaleNormal);
+  const math::Matrix3 normalMatrix = math::normalMatrix(state.modelview);
+  es2_.UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normalMatrix.data());
+  es2_.Uniform1i(u.normalizeNormal, state.normalize);
+  // Rescaling divides by the length the modelview's inverse gives the z
+  // axis, the third row of the inverse, which is the normal matrix's third
+  // column: it undoes a uniform scale and keeps the normal's own length.
+  // Normalising does more, and makes it needless.
+  float scale = 1;
+  if (state.rescaleNormal && !state.normalize) {
+    const float length = std::sqrt(normalMatrix[6] * normalMatrix[6] +
+                                   normalMatrix[7] * normalMatrix[7] +
+                                   normalMatrix[8] * normalMatrix[8]);
+    if (length > 0) scale = 1 / length;
+  }
+  es2_.Uniform1f(u.normalScale, scale);
   const Material &m = state.front;
   std::array<GLfloat, 3> scene{};
   for (size_t i = 0; i < 3; ++i)

@@ -28,9 +28,9 @@ class Pipeline {
   // clang-format off
 #define GLES1_UNIFORMS(X) \
   X(modelview) X(projection) X(normalMatrix) X(lighting) X(normalizeNormal) \
-  X(colour) X(sceneColour) X(materialAmbient) X(materialDiffuse) \
-  X(materialSpecular) X(shininess) X(lightOn) X(lightAmbient) \
-  X(lightDiffuse) X(lightSpecular) X(lightPosition)
+  X(normalScale) X(colour) X(sceneColour) X(materialAmbient) \
+  X(materialDiffuse) X(materialSpecular) X(shininess) X(lightOn) \
+  X(lightAmbient) X(lightDiffuse) X(lightSpecular) X(lightPosition)
   // clang-format on
   struct Uniforms {
 #define GLES1_UNIFORM_MEMBER(name) GLint name = -1;
