@@ -94,13 +94,15 @@ void glGetLightfv(GLenum name, GLenum parameter, GLfloat *values) {
   }
 }
 
-// OpenGL ES 1.1 sets both faces' material at once.
+// OpenGL ES 1.1 sets both faces' material at once. While colour material
+// is on, the ambient and diffuse stay the current colour, whatever is set.
 void glMaterialfv(GLenum face, GLenum parameter, const GLfloat *values) {
   if (face != GL_FRONT_AND_BACK) return fail(GL_INVALID_ENUM);
   State &state = current();
   if (GLenum error = setMaterial(state.front, parameter, values))
     return fail(error);
   setMaterial(state.back, parameter, values);
+  trackColour(state);
 }
 
 void glGetMaterialfv(GLenum face, GLenum parameter, GLfloat *values) {
