@@ -63,6 +63,9 @@ void glGetFloatv(GLenum name, GLfloat *values) {
     case GL_CURRENT_NORMAL:
       std::copy(state.normal.begin(), state.normal.end(), values);
       return;
+    case GL_LIGHT_MODEL_AMBIENT:  // the lighting's, though it has no setter
+      std::copy(state.sceneAmbient.begin(), state.sceneAmbient.end(), values);
+      return;
     default:
       state.es2.GetFloatv(name, values);
   }
