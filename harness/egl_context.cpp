@@ -149,16 +149,28 @@ EglContext::EglContext(int width, int height, ContextKind kind)
     error_ = "cannot make a context current: " + nameOf(kind);
     return;
   }
+  // The layer's build has the layer's glGetString: the driver is asked
+  // for its own contexts' version through EGL.
+  auto getString = &glGetString;
 #if LIGHTING_GLES1_LAYER
-  gles1::beginContext();
+  if (kind == ContextKind::gles1LayerOnGlEs2)
+    gles1::beginContext();
+  else
+    getString =
+        reinterpret_cast<decltype(getString)>(eglGetProcAddress("glGetString"));
 #endif
   const auto *versionText =
-      reinterpret_cast<const char *>(glGetString(GL_VERSION));
+      reinterpret_cast<const char *>(getString(GL_VERSION));
   const std::string version = versionText ? versionText : "no version";
   // A desktop context must not be a core profile.
   if (version.rfind(traits.versionPrefix, 0) != 0 ||
       version.find("Core Profile") != std::string::npos)
     error_ = "not " + nameOf(kind) + ": " + version;
+}
+
+bool EglContext::makeCurrent() const {
+  return error_.empty() &&
+         eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE;
 }
 
 EglContext::~EglContext() {

@@ -48,6 +48,10 @@ class EglContext {
   // Empty when the context is current; else what failed.
   const std::string &error() const { return error_; }
 
+  // Makes this context current again, after another one was (contexts made
+  // one after the other share the EGL display: the first to end ends it).
+  bool makeCurrent() const;
+
   // The whole pbuffer after glFinish, top row first.
   Image read() const;
   RgbaImage readRgba() const;

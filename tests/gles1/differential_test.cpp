@@ -1,0 +1,339 @@
+// SPDX-License-Identifier: MIT
+// The OpenGL ES 1.1 layer against Mesa's own fixed-function pipeline: each
+// random scene (scene.h) is drawn by the layer over Mesa's OpenGL ES 2 and
+// by Mesa in a desktop compatibility context (and in an OpenGL ES-CM 1.1
+// one where Mesa has it), and the two pictures, and then the state each
+// answers to queries, must agree.
+//
+// The suite runs 300 scenes of a fixed seed, in under a second on each
+// kind of context. A longer run, of another seed, by hand (20 000 scenes
+// take some twenty seconds a kind), in build/tests/gles1:
+//   ./gles1_layer_tests --gtest_filter='*Agree*' --seed $RANDOM --scenes 20000
+// (or LIGHTING_SEED and LIGHTING_SCENES in the environment). Scene i of
+// seed N has the seed N + i, which it prints when it fails: --seed that
+// --scenes 1 plays it alone. Its two pictures are then in build/tests/gles1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "egl_context.h"
+#include "gl_calls.h"
+#include "image.h"
+#include "scene.h"
+
+namespace {
+
+using scenes::kSize;
+
+// The pictures agree at a pixel where either picture's value there is
+// within kSteps in each channel (alpha too) of the other's at the same
+// pixel or at one of its eight neighbours.
+//
+// Steps: both light each vertex in single precision and interpolate the
+// same way (llvmpipe rasterises both), so the colours differ by float
+// rounding and by llvmpipe's approximate pow() in the specular term, far
+// below a step; the conversion to 8 bits rounds such a difference that
+// falls across a half step to one step. Two steps leave a margin of one.
+//
+// Neighbours: the layer transforms a vertex as projection * (modelview *
+// v), Mesa with the product of the two matrices, so a window position may
+// differ in its last bits, and a pixel centre that lies on an edge within
+// that rounding is covered in one picture and not in the other; depth
+// compares at such an edge may go either way too. That moves an edge, a
+// line or a point by one pixel. What is drawn later may then cover the
+// moved pixel in one picture and not in the other, which leaves a pixel
+// one picture has and the other has nowhere near; but its other value is
+// still found next to it, in the first. A difference in colour or place
+// more than a pixel wide is not forgiven: inside it neither value is near.
+constexpr int kSteps = 2;
+
+bool near(const RgbaImage &a, int ax, int ay, const RgbaImage &b, int bx,
+          int by) {
+  const size_t i = (size_t(ay) * kSize + ax) * 4;
+  const size_t j = (size_t(by) * kSize + bx) * 4;
+  for (size_t c = 0; c < 4; ++c)
+    if (std::abs(int(a.bytes[i + c]) - int(b.bytes[j + c])) > kSteps)
+      return false;
+  return true;
+}
+
+// Whether a's pixel at (x, y) is near b's there or next to it.
+bool foundNear(const RgbaImage &a, int x, int y, const RgbaImage &b) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int nx = x + dx, ny = y + dy;
+      if (nx >= 0 && ny >= 0 && nx < kSize && ny < kSize &&
+          near(a, x, y, b, nx, ny))
+        return true;
+    }
+  return false;
+}
+
+std::string rgba(const RgbaImage &image, int x, int y) {
+  const size_t i = (size_t(y) * kSize + x) * 4;
+  std::string text;
+  for (size_t c = 0; c < 4; ++c)
+    text += (c ? " " : "") + std::to_string(image.bytes[i + c]);
+  return text;
+}
+
+// The pixels where the pictures disagree, as "(x, y): the layer's r g b a,
+// Mesa's r g b a".
+std::vector<std::string> disagreeing(const RgbaImage &ofLayer,
+                                     const RgbaImage &ofMesa) {
+  std::vector<std::string> where;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      if (!foundNear(ofLayer, x, y, ofMesa) &&
+          !foundNear(ofMesa, x, y, ofLayer))
+        where.push_back("(" + std::to_string(x) + ", " + std::to_string(y) +
+                        "): the layer's " + rgba(ofLayer, x, y) + ", Mesa's " +
+                        rgba(ofMesa, x, y));
+  return where;
+}
+
+RgbaImage readPicture(const GlCalls &gl) {
+  gl.Finish();
+  RgbaImage image{kSize, kSize, std::vector<std::uint8_t>(kSize * kSize * 4)};
+  gl.ReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE,
+                image.bytes.data());
+  // GL's rows go bottom to top, a picture's top to bottom.
+  const size_t row = kSize * 4;
+  for (int y = 0; y < kSize / 2; ++y)
+    std::swap_ranges(image.bytes.begin() + y * row,
+                     image.bytes.begin() + (y + 1) * row,
+                     image.bytes.begin() + (kSize - 1 - y) * row);
+  return image;
+}
+
+// The errors pending, by name ("" for none).
+std::string pendingErrors(const GlCalls &gl) {
+  std::string errors;
+  for (GLenum error = gl.GetError(); error != GL_NO_ERROR;
+       error = gl.GetError())
+    errors += (errors.empty() ? "" : ", ") + scenes::enumName(error);
+  return errors;
+}
+
+// Both contexts, each made current in turn: the layer over OpenGL ES 2,
+// and Mesa's fixed-function kind of the parameter.
+class AgainstMesa : public ::testing::TestWithParam<ContextKind> {
+ protected:
+  void SetUp() override {
+    // Asked before any context is made: asking makes and ends one, which
+    // ends the EGL display the others share.
+    if (!isAvailable(GetParam()))
+      GTEST_SKIP() << "this machine's EGL makes no " << nameOf(GetParam())
+                   << " context (Mesa 25 has no OpenGL ES 1): the other "
+                      "kind checks the layer";
+    layerContext_ = std::make_unique<EglContext>(
+        kSize, kSize, ContextKind::gles1LayerOnGlEs2);
+    ASSERT_EQ(layerContext_->error(), "");
+    layer_ = layerCalls();
+    mesaContext_ = std::make_unique<EglContext>(kSize, kSize, GetParam());
+    ASSERT_EQ(mesaContext_->error(), "");
+    ASSERT_TRUE(driverCalls(mesa_)) << "EGL lacks an entry point";
+    std::cout << "seed " << scenes::run().seed << ", " << scenes::run().scenes
+              << " scenes\n";
+  }
+
+  void TearDown() override {
+    mesaContext_.reset();
+    layerContext_.reset();
+  }
+
+  // Plays the scene on the layer's context, then on Mesa's; false (and a
+  // failure) if either refused a call.
+  bool playBoth(const scenes::Scene &scene, bool draw) {
+    for (const auto &[context, gl] : {std::pair{layerContext_.get(), &layer_},
+                                      std::pair{mesaContext_.get(), &mesa_}}) {
+      if (!context->makeCurrent()) {
+        ADD_FAILURE() << "cannot make a context current again";
+        return false;
+      }
+      scenes::play(scene, scenes::initialState(), *gl);
+      scenes::play(scene, scene.calls, *gl, draw);
+      const std::string errors = pendingErrors(*gl);
+      if (!errors.empty()) {
+        ADD_FAILURE() << (gl == &layer_ ? "the layer" : "Mesa")
+                      << " refused a call (" << errors << ") in\n"
+                      << scenes::describe(scene);
+        return false;
+      }
+      pictures_[gl == &layer_ ? 0 : 1] = draw ? readPicture(*gl) : RgbaImage{};
+    }
+    return true;
+  }
+
+  const RgbaImage &picture(bool ofLayer) const {
+    return pictures_[ofLayer ? 0 : 1];
+  }
+
+  std::unique_ptr<EglContext> layerContext_, mesaContext_;
+  GlCalls layer_, mesa_;
+  RgbaImage pictures_[2];
+};
+
+TEST_P(AgainstMesa, PicturesAgree) {
+  const scenes::Run &run = scenes::run();
+  for (int index = 0; index < run.scenes; ++index) {
+    const scenes::Scene scene =
+        scenes::generate(run.seed + std::uint64_t(index),
+                         /*pointLights=*/GetParam() != ContextKind::openGlEs11);
+    if (!playBoth(scene, true)) return;
+    const std::vector<std::string> where =
+        disagreeing(picture(true), picture(false));
+    if (where.empty()) continue;
+    const std::string stem = std::string(LIGHTING_PICTURES) + "/gles1-" +
+                             nameOf(GetParam()) + "-seed-" +
+                             std::to_string(scene.seed);
+    writePng(picture(true), stem + "-layer.png");
+    writePng(picture(false), stem + "-mesa.png");
+    std::string first;
+    for (size_t i = 0; i < std::min<size_t>(where.size(), 4); ++i)
+      first += "\n  " + where[i];
+    FAIL() << "scene " << index << " of seed " << run.seed << " (alone: --seed "
+           << scene.seed << " --scenes 1): " << where.size()
+           << " pixels differ, e.g.:" << first << "\npictures: " << stem
+           << "-{layer,mesa}.png\n"
+           << scenes::describe(scene);
+  }
+}
+
+// A query's answer, by what was asked.
+struct Answer {
+  std::string what;
+  std::vector<GLfloat> values;
+  float tolerance = 0;  // 0: exactly
+};
+
+// Matrices and eye-space light positions, which both compute in single
+// precision but each in its own way (Mesa's glRotatef, for one, builds a
+// rotation about x, y or z without the general formula), agree to within
+// kUlps units in the last place of the larger of their largest element and
+// 1: each product of a scene's few transforms rounds each element by about
+// a unit of the largest term it sums. The largest difference seen in
+// 50 000 scenes was 6.3 such units.
+constexpr float kUlps = 16;
+
+float matrixTolerance(const std::vector<GLfloat> &values) {
+  float largest = 1;
+  for (float v : values) largest = std::max(largest, std::fabs(v));
+  return kUlps * FLT_EPSILON * largest;
+}
+
+std::vector<Answer> ask(const GlCalls &gl) {
+  std::vector<Answer> answers;
+  auto floats = [&](std::string what, GLenum name, size_t count,
+                    bool matrix = false) {
+    std::vector<GLfloat> values(count, -7.0f);
+    gl.GetFloatv(name, values.data());
+    answers.push_back({std::move(what), values, 0});
+    if (matrix) answers.back().tolerance = matrixTolerance(values);
+  };
+  floats("GL_MODELVIEW_MATRIX", GL_MODELVIEW_MATRIX, 16, true);
+  floats("GL_PROJECTION_MATRIX", GL_PROJECTION_MATRIX, 16, true);
+  floats("GL_LIGHT_MODEL_AMBIENT", GL_LIGHT_MODEL_AMBIENT, 4);
+  floats("GL_CURRENT_COLOR", GL_CURRENT_COLOR, 4);
+  floats("GL_CURRENT_NORMAL", GL_CURRENT_NORMAL, 3);
+  for (GLenum light = GL_LIGHT0; light < GL_LIGHT0 + 8; ++light)
+    for (GLenum parameter :
+         {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_POSITION}) {
+      std::vector<GLfloat> values(4, -7.0f);
+      gl.GetLightfv(light, parameter, values.data());
+      answers.push_back({"glGetLightfv(" + scenes::enumName(light) + ", " +
+                             scenes::enumName(parameter) + ")",
+                         values, 0});
+      if (parameter == GL_POSITION)
+        answers.back().tolerance = matrixTolerance(values);
+    }
+  for (GLenum face : {GL_FRONT, GL_BACK})
+    for (GLenum parameter :
+         {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION, GL_SHININESS}) {
+      std::vector<GLfloat> values(parameter == GL_SHININESS ? 1 : 4, -7.0f);
+      gl.GetMaterialfv(face, parameter, values.data());
+      answers.push_back({"glGetMaterialfv(" + scenes::enumName(face) + ", " +
+                             scenes::enumName(parameter) + ")",
+                         values, 0});
+    }
+  for (GLenum capability :
+       {GL_LIGHTING, GL_LIGHT0, GL_LIGHT1, GL_LIGHT2, GL_LIGHT3, GL_LIGHT4,
+        GL_LIGHT5, GL_LIGHT6, GL_LIGHT7, GL_COLOR_MATERIAL, GL_NORMALIZE,
+        GL_RESCALE_NORMAL, GL_DEPTH_TEST, GL_CULL_FACE, GL_VERTEX_ARRAY})
+    answers.push_back({"glIsEnabled(" + scenes::enumName(capability) + ")",
+                       {float(gl.IsEnabled(capability))},
+                       0});
+  for (GLenum name :
+       {GL_MATRIX_MODE, GL_DEPTH_FUNC, GL_CULL_FACE_MODE, GL_FRONT_FACE,
+        GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_STRIDE}) {
+    GLint value = -7;
+    gl.GetIntegerv(name, &value);
+    answers.push_back(
+        {"glGetIntegerv(" + scenes::enumName(name) + ")", {float(value)}, 0});
+  }
+  return answers;
+}
+
+std::string listed(const std::vector<GLfloat> &values) {
+  std::ostringstream out;
+  out.precision(9);
+  for (size_t i = 0; i < values.size(); ++i)
+    out << (i ? ", " : "") << values[i];
+  return out.str();
+}
+
+TEST_P(AgainstMesa, QueriesAgree) {
+  const scenes::Run &run = scenes::run();
+  for (int index = 0; index < run.scenes; ++index) {
+    const scenes::Scene scene =
+        scenes::generate(run.seed + std::uint64_t(index),
+                         /*pointLights=*/GetParam() != ContextKind::openGlEs11);
+    if (!playBoth(scene, false)) return;
+    ASSERT_TRUE(layerContext_->makeCurrent());
+    const std::vector<Answer> ofLayer = ask(layer_);
+    const std::string layerErrors = pendingErrors(layer_);
+    ASSERT_TRUE(mesaContext_->makeCurrent());
+    const std::vector<Answer> ofMesa = ask(mesa_);
+    ASSERT_EQ(pendingErrors(mesa_), "");
+    std::string differences;
+    for (size_t i = 0; i < ofLayer.size(); ++i) {
+      const Answer &a = ofLayer[i], &b = ofMesa[i];
+      const float tolerance = std::max(a.tolerance, b.tolerance);
+      bool same = a.values.size() == b.values.size();
+      for (size_t j = 0; same && j < a.values.size(); ++j)
+        same = std::fabs(a.values[j] - b.values[j]) <= tolerance;
+      if (!same)
+        differences += "  " + a.what + ": the layer {" + listed(a.values) +
+                       "}, Mesa {" + listed(b.values) + "}\n";
+    }
+    if (!layerErrors.empty())
+      differences += "  the layer refused a query: " + layerErrors + "\n";
+    if (differences.empty()) continue;
+    FAIL() << "scene " << index << " of seed " << run.seed << " (alone: --seed "
+           << scene.seed << " --scenes 1): the answers differ\n"
+           << differences << scenes::describe(scene);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gles1Layer, AgainstMesa,
+                         ::testing::Values(ContextKind::desktopCompatibility,
+                                           ContextKind::openGlEs11),
+                         [](const auto &info) { return nameOf(info.param); });
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!scenes::parseRun(argc, argv)) {
+    std::cerr << "usage: " << argv[0]
+              << " [gtest options] [--seed N] [--scenes N]\n";
+    return 2;
+  }
+  return RUN_ALL_TESTS();
+}

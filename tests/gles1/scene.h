@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+// Random scenes for the layer's differential tests: a scene is data, the
+// list of OpenGL ES 1.1 calls it makes with their arguments, drawn from a
+// seed; it is played through a table of entry points (gl_calls.h), the
+// layer's or the driver's, and written out one call a line.
+#pragma once
+
+#include <GLES/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gl_calls.h"
+
+namespace scenes {
+
+constexpr int kSize = 64;  // the pictures' width and height
+
+enum class Op {
+  clearColour,
+  clearDepth,
+  clear,
+  viewport,
+  matrixMode,
+  loadIdentity,
+  loadMatrix,
+  multMatrix,
+  rotate,
+  translate,
+  scale,
+  enable,
+  disable,
+  enableClientState,
+  light,
+  material,
+  colour,
+  normal,
+  depthFunc,
+  cullFace,
+  frontFace,
+  vertexPointer,
+  drawArrays,
+};
+
+struct Call {
+  Op op;
+  GLenum name = 0, parameter = 0;  // the enums, in the call's order
+  std::vector<GLfloat> values;     // the floats, in the call's order
+  std::vector<GLint> integers;     // sizes, strides, offsets, counts
+};
+
+struct Scene {
+  std::uint64_t seed = 0;
+  bool pointLights = true;        // else every light is directional
+  std::vector<GLfloat> vertices;  // what the vertex pointers point into
+  std::vector<Call> calls;
+};
+
+// The scene of that seed. Each starts from OpenGL ES 1.1's initial state
+// (see initialState), whatever the scene before it left.
+//
+// Without point lights, for Mesa's OpenGL ES-CM 1.1: it interpolates the
+// lit colours of a primitive's vertices before it clamps them, where
+// OpenGL ES 1.1 (and Mesa's desktop context) clamps each vertex's colour
+// first, which differs where one is above 1 and the others are not.
+// Directional lights and a viewer at infinity light every vertex of a
+// shape (one normal) alike, and then the order does not matter.
+Scene generate(std::uint64_t seed, bool pointLights = true);
+
+// Calls that set every state a scene may change to its initial value.
+const std::vector<Call> &initialState();
+
+// Plays the calls through the table; draws (and clears) only if asked.
+void play(const Scene &scene, const std::vector<Call> &calls, const GlCalls &gl,
+          bool draw = true);
+
+// The call as C, e.g. "glLightfv(GL_LIGHT2, GL_POSITION, {1, 0, 0, 0})".
+std::string describe(const Call &call);
+// The scene, one call a line, and its vertices.
+std::string describe(const Scene &scene);
+
+// The name of an enum the scenes and tests use, else its hexadecimal value.
+std::string enumName(GLenum value);
+
+// The run's seed and count of scenes: --seed N and --scenes N on the
+// command line, else LIGHTING_SEED and LIGHTING_SCENES, else the suite's.
+struct Run {
+  std::uint64_t seed = 1117;
+  int scenes = 300;
+};
+Run &run();
+// Takes --seed and --scenes out of the arguments; false on a bad value.
+bool parseRun(int &argc, char **argv);
+
+}  // namespace scenes
