@@ -56,8 +56,7 @@ bool entryLit(const Image &menu, int index, int count) {
             bottom = top + menu.height / count;
   for (const Rgb &lit : kLit) {
     int matching = 0, all = 0;
-    for (int y = top + (bottom - top) / 4; y < bottom - (bottom - top) / 4;
-         ++y)
+    for (int y = top + (bottom - top) / 4; y < bottom - (bottom - top) / 4; ++y)
       for (int x = 0; x < menu.width; ++x, ++all)
         matching += near(menu.at(x, y), lit, 8);
     if (matching > all / 2) return true;
