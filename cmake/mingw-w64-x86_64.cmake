@@ -4,8 +4,10 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(mingw x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${mingw}-gcc)
-set(CMAKE_CXX_COMPILER ${mingw}-g++)
+# The compilers of the POSIX thread model: their C++ library has threads
+# and mutexes (GoogleTest needs them) with GCC 12 too, Debian 12's.
+set(CMAKE_C_COMPILER ${mingw}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${mingw}-g++-posix)
 set(CMAKE_RC_COMPILER ${mingw}-windres)
 # Headers and libraries from MinGW's root only; programs from the host.
 set(CMAKE_FIND_ROOT_PATH /usr/${mingw})

@@ -33,7 +33,7 @@ web_packages=(
   python3-selenium python3-pil         # driving it, reading its screenshots
 )
 windows_packages=(
-  g++-mingw-w64-x86-64                 # the cross compiler and its run-time
+  g++-mingw-w64-x86-64-posix           # the cross compiler, POSIX threads model
   wine64                               # Windows for the Windows program's tests
   dpkg-dev                             # apt-get source unpacks with dpkg-source
 )
