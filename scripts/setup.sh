@@ -126,9 +126,11 @@ build_freeglut() {
   cmake --install "$freeglut_root/build" >/dev/null
 }
 
-# The Windows program, its tests' Windows parts and its .zip.
+# The Windows program, its tests' Windows parts and its .zip
+# (build-windows/lighting-<version>-windows-x86_64.zip).
 build_windows() {
   install_packages "${windows_packages[@]}" || return
   build_freeglut || return
-  build_preset windows
+  build_preset windows || return
+  (cd build-windows && cpack >/dev/null)
 }
