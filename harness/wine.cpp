@@ -42,7 +42,9 @@ bool makeTemplatePrefix(const fs::path &prefix) {
   std::error_code ignored;
   fs::remove_all(prefix, ignored);
   const std::vector<std::string> environment = wineEnvironment(prefix);
-  std::vector<std::string> command = {"env"};
+  // No display: wineboot shows nothing on the user's.
+  std::vector<std::string> command = {"env", "-u", "DISPLAY", "-u",
+                                      "WAYLAND_DISPLAY"};
   command.insert(command.end(), environment.begin(), environment.end());
   std::vector<std::string> boot = command, wait = command;
   boot.insert(boot.end(), {wineLoader(), "wineboot", "--init"});
