@@ -112,8 +112,18 @@ build_freeglut() {
     -o Dir::Etc::SourceParts=- -o "Dir::State::Lists=$apt/lists"
     -o "Dir::Cache=$apt/cache")
   apt-get "${options[@]}" update || return
-  (cd "$freeglut_root/source" && apt-get "${options[@]}" source freeglut) ||
-    return
+  if ! (cd "$freeglut_root/source" && apt-get "${options[@]}" source freeglut); then
+    # An archive that lacks the package's Debian files (a partial mirror)
+    # may still have upstream's source, the .orig tarball, which apt has
+    # fetched then: the library needs none of Debian's changes, which are
+    # its own packaging's.
+    local orig
+    orig=$(find "$freeglut_root/source" -maxdepth 1 -name 'freeglut_*.orig.tar.*' |
+      head -n 1)
+    [[ -n "$orig" ]] || return 1
+    echo "build_freeglut: no Debian files; upstream's source from $orig"
+    tar -xf "$orig" -C "$freeglut_root/source" || return
+  fi
   local source
   source=$(find "$freeglut_root/source" -mindepth 1 -maxdepth 1 -type d \
     -name 'freeglut-*' | head -n 1)
