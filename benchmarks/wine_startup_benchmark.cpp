@@ -89,8 +89,11 @@ int main(int argc, char *argv[]) {
   X11Session x(server.display());
   FrameWatch frames(server.display());
   if (prefix.path().empty() || server.display().empty() ||
-      x.display() == nullptr || !frames.ok())
+      x.display() == nullptr || !frames.ok()) {
+    std::fprintf(stderr,
+                 "wine_startup_benchmark: no Wine prefix or X server\n");
     return 1;
+  }
   std::vector<std::string> persistent = {"env"};
   for (const std::string &entry : prefix.environment())
     persistent.push_back(entry);

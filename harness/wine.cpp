@@ -60,14 +60,20 @@ std::string windowsProgramPath() {
 }
 
 WinePrefix::WinePrefix(const fs::path &from) {
-  std::string pattern = "/tmp/lighting-wine-XXXXXX";
+  // Beside the template, on its file system, where its files can be
+  // linked.
+  std::string pattern = (from.parent_path() / "wine-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return;
   const fs::path made = fs::path(pattern) / "prefix";
   // The installation's files as links (they are only read), the registry
-  // copied, as its server writes it back.
+  // copied, as its server writes it back; all copied where links fail.
   if (runToEnd({"cp", "-al", from.string(), made.string()}).status != 0) {
-    fs::remove_all(pattern);
-    return;
+    std::error_code ignored;
+    fs::remove_all(made, ignored);
+    if (runToEnd({"cp", "-a", from.string(), made.string()}).status != 0) {
+      fs::remove_all(pattern, ignored);
+      return;
+    }
   }
   for (const char *registry : {"system.reg", "user.reg", "userdef.reg"}) {
     std::error_code error;

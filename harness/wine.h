@@ -27,10 +27,10 @@ std::filesystem::path templatePrefix();
 std::filesystem::path windowsBuild();
 std::string windowsProgramPath();
 
-// A private copy of a template prefix under /tmp: its Windows (files
+// A private copy of a template prefix, beside it: its Windows (files
 // shared with the template, its registry its own) and so its Windows
 // server, whose windows no other test's programs see. Going, it ends that
-// server with every Windows process still running in it.
+// server with every Windows process still running in it, and is removed.
 class WinePrefix {
  public:
   explicit WinePrefix(const std::filesystem::path &from = templatePrefix());
