@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds and runs every test, then all of them again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, with short fuzzing runs,
-# then the web page's tests in headless Chromium; exits non-zero on any
-# failure.
+# Builds the Windows program (MinGW-w64), then builds and runs every test,
+# the Windows program's under Wine among them, then all of them again built
+# with AddressSanitizer and UndefinedBehaviorSanitizer, with short fuzzing
+# runs, then the web page's tests in headless Chromium; exits non-zero on
+# any failure.
 # shellcheck source=scripts/setup.sh
 source "$(dirname "$0")/scripts/setup.sh"
 install_build_packages
+# Before build/: the tests there run build-windows/lighting.exe.
+build_windows
 build_preset default
 build_sanitized
 

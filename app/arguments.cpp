@@ -22,11 +22,14 @@ char *toAnsi(const WCHAR *text) {
 int makeArgumentVector(LPCWSTR commandLine, char *argv[3]) {
   WCHAR modulePath[MAX_PATH] = {};
   const DWORD length = GetModuleFileNameW(nullptr, modulePath, MAX_PATH);
-  // The path with its terminator (a truncated path ends in one too).
+  // The units the call counted, and a terminator of our own: a truncated
+  // path (length MAX_PATH) ends in one on current Windows, but not on
+  // Windows XP nor under Wine, which fill the whole buffer.
+  const DWORD units = length < MAX_PATH ? length : MAX_PATH - 1;
   WCHAR path[MAX_PATH] = {};
-  std::memcpy(path, modulePath,
-              (length < MAX_PATH ? length + 1 : MAX_PATH) * sizeof(WCHAR));
-  for (DWORD i = 0; i < length; ++i)
+  std::memcpy(path, modulePath, units * sizeof(WCHAR));
+  path[units] = u'\0';
+  for (DWORD i = 0; i < units; ++i)
     if (path[i] == u'\\') path[i] = u'/';
 
   int argc = 1;

@@ -16,12 +16,14 @@ if [[ "${1:-}" == --smoke ]]; then
     >/dev/null 2>&1 || min_time=0.001
   frame_args=(--benchmark_min_time="$min_time" --benchmark_repetitions=1)
   startup_args=(--runs 1 --windows 5)
+  wine_startup_args=(--runs 1)
   memory_args=(--frames 20)
   callgrind_frames=2
 else
   frame_args=(--benchmark_repetitions=20 --benchmark_enable_random_interleaving=true
               --benchmark_report_aggregates_only=true)
   startup_args=(--runs 101 --windows 100)
+  wine_startup_args=(--runs 51)
   memory_args=(--frames 10000)
   callgrind_frames=200
 fi
@@ -32,6 +34,10 @@ echo "## Frame cost (OpenGL ES-CM 1.1 where Mesa has it, EGL pbuffer, each frame
 echo
 echo "## Start-up under Xvfb"
 "$bin/startup_benchmark" "${startup_args[@]}"
+
+echo
+echo "## Start-up of the Windows program under Wine (build-windows/)"
+"$bin/wine_startup_benchmark" "${wine_startup_args[@]}"
 
 echo
 echo "## Memory under Xvfb"

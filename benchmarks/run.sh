@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds and prints every performance figure: the program's (see
-# measure.sh), then the web page's (web/measure.py).
+# measure.sh, the Windows program's under Wine among them), then the web
+# page's (web/measure.py).
 # shellcheck source=scripts/setup.sh
 source "$(dirname "$0")/../scripts/setup.sh"
 install_build_packages
+build_windows
 build_preset default
 benchmarks/measure.sh "$@"
 build_web

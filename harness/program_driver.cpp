@@ -48,15 +48,20 @@ Failure openMenu(const X11Session &x, Window window, Window &menu) {
 
 namespace {
 
-// freeglut paints the entry under the pointer on white, the rest on grey.
+// freeglut paints the entry under the pointer on white, the rest on grey;
+// on Windows, on dark blue (0.15, 0.15, 0.45), the rest on light grey.
 bool entryLit(const Image &menu, int index, int count) {
-  int white = 0, all = 0;
+  constexpr Rgb kLit[] = {{255, 255, 255}, {38, 38, 115}};
   const int top = menu.height * index / count,
             bottom = top + menu.height / count;
-  for (int y = top + (bottom - top) / 4; y < bottom - (bottom - top) / 4; ++y)
-    for (int x = 0; x < menu.width; ++x, ++all)
-      white += near(menu.at(x, y), Rgb{255, 255, 255}, 8);
-  return white > all / 2;
+  for (const Rgb &lit : kLit) {
+    int matching = 0, all = 0;
+    for (int y = top + (bottom - top) / 4; y < bottom - (bottom - top) / 4; ++y)
+      for (int x = 0; x < menu.width; ++x, ++all)
+        matching += near(menu.at(x, y), lit, 8);
+    if (matching > all / 2) return true;
+  }
+  return false;
 }
 
 }  // namespace

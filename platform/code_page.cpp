@@ -54,11 +54,11 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD /*flags*/, LPCWSTR source,
                                int sourceLength, LPSTR target, int targetSize,
                                LPCSTR /*defaultChar*/, LPBOOL usedDefaultChar) {
   if ((codePage != CP_ACP && codePage != CP_UTF8) || source == nullptr ||
-      sourceLength == 0 || sourceLength < -1 || targetSize < 0)
+      sourceLength == 0 || targetSize < 0)
     return 0;
+  // Any negative length is -1, as in Windows' own: through the terminator.
   size_t length = static_cast<size_t>(sourceLength);
-  if (sourceLength == -1)
-    length = std::char_traits<char16_t>::length(source) + 1;
+  if (sourceLength < 0) length = std::char_traits<char16_t>::length(source) + 1;
 
   const std::string converted = utf8FromUtf16(source, length);
   if (usedDefaultChar != nullptr) *usedDefaultChar = FALSE;

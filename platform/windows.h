@@ -43,16 +43,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance,
 // size - 1 units and a terminator and returns size.
 DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
 
-// UTF-16 to UTF-8 (CP_ACP and CP_UTF8). sourceLength -1 converts through the
-// terminator and counts it. With targetSize 0 returns the size needed;
+// UTF-16 to UTF-8 (CP_ACP and CP_UTF8). A negative sourceLength (-1)
+// converts through the terminator and counts it. With targetSize 0 returns the size needed;
 // returns 0 when the target is too small or the code page is unknown. An
 // unpaired surrogate becomes U+FFFD.
 int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source,
                                int sourceLength, LPSTR target, int targetSize,
                                LPCSTR defaultChar, LPBOOL usedDefaultChar);
 
-// A top-level window of the user's screen whose class is className, shown
-// or not; windowName NULL matches any title. NULL when there is none.
+// The top-most top-level window of the user's screen whose class is
+// className (in any case of its letters), shown or not; className NULL
+// matches any class, windowName NULL any title. NULL when there is none.
 HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName);
 
 // Brings the window in front of the others and gives it the input focus,

@@ -16,20 +16,8 @@ fi
 suite=trixie
 root=$PWD/build-debian13/root
 
-# The Debian archive this machine's own apt uses: the source of its own
-# release, in the deb822 or the one-line form.
-archive() {
-  local codename
-  # shellcheck source=/dev/null
-  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk -v codename="$codename" '
-    /^URIs:/ { uri = $2 }
-    /^Suites:/ { for (i = 2; i <= NF; i++) if ($i == codename) found = uri }
-    /^$/ { if (found != "") exit }
-    END { if (found != "") print found }'
-  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | awk -v codename="$codename" '
-    $1 == "deb" { sub(/\[[^]]*\] */, ""); if ($3 == codename && !done) { print $2; done = 1 } }'
-}
+# shellcheck source=scripts/debian_archive.sh
+source scripts/debian_archive.sh
 
 if ! command -v debootstrap >/dev/null; then
   apt-get update -q
@@ -37,7 +25,7 @@ if ! command -v debootstrap >/dev/null; then
 fi
 
 if [[ ! -x "$root/usr/bin/apt-get" ]]; then
-  mirror=$(archive | head -n 1 || true)
+  mirror=$(debian_archive | head -n 1 || true)
   if [[ -z "$mirror" ]]; then
     echo "debian13.sh: no Debian archive in this machine's apt sources" >&2
     exit 1

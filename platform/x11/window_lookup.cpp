@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // FindWindowW and SetForegroundWindow over the X display named by DISPLAY.
-// A window's class is the class part of its WM_CLASS; bringing one forward
+// A window's class is the class part of its WM_CLASS, and the lookup
+// answers as Windows' does: class names in any case, the top-most of
+// several windows, any class when none is given; bringing one forward
 // raises it and asks a window manager, if one runs, to activate it
 // (_NET_ACTIVE_WINDOW), which the manager may refuse.
 //
 // Written on XCB so that the questions about many windows go out together
 // and cost one round trip, not one each: a start-up walks every top-level
 // window of the display.
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -29,20 +32,29 @@ std::string narrow(LPCWSTR text) {
 
 // The children of each parent, in stacking order from the bottom, all
 // asked at once.
-std::vector<xcb_window_t> childrenOf(const Connection &c,
-                                     const std::vector<xcb_window_t> &parents) {
+std::vector<std::vector<xcb_window_t>> childrenOfEach(
+    const Connection &c, const std::vector<xcb_window_t> &parents) {
   std::vector<xcb_query_tree_cookie_t> cookies;
   for (xcb_window_t parent : parents)
     cookies.push_back(xcb_query_tree(c.xcb, parent));
-  std::vector<xcb_window_t> children;
+  std::vector<std::vector<xcb_window_t>> children;
   for (xcb_query_tree_cookie_t cookie : cookies) {
     auto reply = own(xcb_query_tree_reply(c.xcb, cookie, nullptr));
+    children.emplace_back();
     if (!reply) continue;  // the window is gone
     const xcb_window_t *list = xcb_query_tree_children(reply.get());
-    children.insert(children.end(), list,
-                    list + xcb_query_tree_children_length(reply.get()));
+    children.back().assign(list,
+                           list + xcb_query_tree_children_length(reply.get()));
   }
   return children;
+}
+
+std::vector<xcb_window_t> childrenOf(const Connection &c,
+                                     const std::vector<xcb_window_t> &parents) {
+  std::vector<xcb_window_t> all;
+  for (const auto &children : childrenOfEach(c, parents))
+    all.insert(all.end(), children.begin(), children.end());
+  return all;
 }
 
 // One property of each window, all asked at once: its bytes, or nothing
@@ -81,43 +93,72 @@ std::optional<std::string> classPart(
   return windowClass;
 }
 
-xcb_window_t firstMatch(const Connection &c,
-                        const std::vector<xcb_window_t> &windows,
-                        const std::vector<std::optional<std::string>> &classes,
-                        const std::string &className,
-                        const std::optional<std::string> &windowName) {
-  std::vector<xcb_window_t> candidates;
-  for (size_t i = 0; i < windows.size(); ++i)
-    if (classPart(classes[i]) == className) candidates.push_back(windows[i]);
-  if (candidates.empty() || !windowName) {
-    return candidates.empty() ? XCB_NONE : candidates.front();
+// Class names match whatever the case of their letters, as Windows
+// compares them (here the ASCII letters').
+bool sameClass(const std::string &a, const std::string &b) {
+  const auto lower = [](unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
+  };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+struct TopLevel {
+  xcb_window_t window;
+  std::string windowClass;
+};
+
+// The top-level windows in stacking order from the bottom: the root's
+// children, or, under a reparenting window manager, the client windows
+// inside its frames (which have no WM_CLASS of their own), in their
+// frames' places.
+std::vector<TopLevel> topLevels(const Connection &c) {
+  const std::vector<xcb_window_t> children = childrenOf(c, {c.root});
+  const auto classes =
+      propertyOf(c, children, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+  std::vector<xcb_window_t> frames;
+  for (size_t i = 0; i < children.size(); ++i)
+    if (!classes[i]) frames.push_back(children[i]);
+  const auto clientsOfEach = childrenOfEach(c, frames);
+  std::vector<xcb_window_t> clients;
+  for (const auto &inFrame : clientsOfEach)
+    clients.insert(clients.end(), inFrame.begin(), inFrame.end());
+  const auto clientClasses =
+      propertyOf(c, clients, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+
+  std::vector<TopLevel> found;
+  size_t frame = 0, client = 0;
+  for (size_t i = 0; i < children.size(); ++i) {
+    if (classes[i]) {
+      found.push_back({children[i], *classPart(classes[i])});
+      continue;
+    }
+    for (size_t k = 0; k < clientsOfEach[frame].size(); ++k, ++client)
+      if (clientClasses[client])
+        found.push_back({clients[client], *classPart(clientClasses[client])});
+    ++frame;
   }
+  return found;
+}
+
+// The top-most window of the class (any, when none is given) with the
+// title (any, when none is given), as Windows finds it.
+xcb_window_t findTopLevel(const Connection &c,
+                          const std::optional<std::string> &className,
+                          const std::optional<std::string> &windowName) {
+  const std::vector<TopLevel> windows = topLevels(c);
+  std::vector<xcb_window_t> candidates;  // from the top
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (!className || sameClass(it->windowClass, *className))
+      candidates.push_back(it->window);
+  if (candidates.empty() || !windowName)
+    return candidates.empty() ? XCB_NONE : candidates.front();
   const auto titles =
       propertyOf(c, candidates, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY);
   for (size_t i = 0; i < candidates.size(); ++i)
-    if (titles[i] == *windowName) return candidates[i];
+    if (titles[i].value_or("") == *windowName) return candidates[i];
   return XCB_NONE;
-}
-
-// Top-level windows are the root's children, or, under a reparenting
-// window manager, the client windows inside its frames (which have no
-// WM_CLASS of their own).
-xcb_window_t findTopLevel(const Connection &c, const std::string &className,
-                          const std::optional<std::string> &windowName) {
-  const std::vector<xcb_window_t> topLevels = childrenOf(c, {c.root});
-  const auto classes =
-      propertyOf(c, topLevels, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-  if (xcb_window_t found =
-          firstMatch(c, topLevels, classes, className, windowName))
-    return found;
-
-  std::vector<xcb_window_t> frames;
-  for (size_t i = 0; i < topLevels.size(); ++i)
-    if (!classes[i]) frames.push_back(topLevels[i]);
-  const std::vector<xcb_window_t> clients = childrenOf(c, frames);
-  return firstMatch(c, clients,
-                    propertyOf(c, clients, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING),
-                    className, windowName);
 }
 
 void raise(const Connection &c, xcb_window_t window) {
@@ -161,10 +202,12 @@ void requestActivation(const Connection &c, xcb_window_t window) {
 
 HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName) {
   const Connection *c = connection();
-  if (c == nullptr || className == nullptr) return nullptr;
-  const std::optional<std::string> title =
-      windowName ? std::optional(narrow(windowName)) : std::nullopt;
-  const xcb_window_t found = findTopLevel(*c, narrow(className), title);
+  if (c == nullptr) return nullptr;
+  const auto orAny = [](LPCWSTR text) {
+    return text ? std::optional(narrow(text)) : std::nullopt;
+  };
+  const xcb_window_t found =
+      findTopLevel(*c, orAny(className), orAny(windowName));
   return found == XCB_NONE ? nullptr : handleFromWindow(found);
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The argument vector the entry builds for main. The running module's path
 // cannot be chosen on Linux, so GetModuleFileNameW is a stand-in here that
-// serves the case's path with the real copy-out rule.
+// serves the case's path with the copy-out rule of current Windows, or
+// with that of Windows XP and Wine, which leave a truncated path without
+// a terminator.
 #include "arguments.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +15,15 @@
 
 namespace {
 std::u16string modulePath;
-}
+bool unterminatedWhenTruncated = false;
+}  // namespace
 
 DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
   if (module != nullptr) return 0;
+  if (unterminatedWhenTruncated && modulePath.size() >= size) {
+    modulePath.copy(fileName, size);  // every unit, no terminator
+    return size;
+  }
   return copyTruncated(modulePath, fileName, size);
 }
 
@@ -26,7 +33,8 @@ struct Entry {
   const char *name;
   std::u16string path, commandLine;
   std::string argv0;
-  const char *argv1;  // null: argc is 1
+  const char *argv1;          // null: argc is 1
+  bool unterminated = false;  // the module path, when cut, as Wine gives it
   friend void PrintTo(const Entry &c, std::ostream *out) { *out << c.name; }
 };
 
@@ -35,6 +43,7 @@ class ArgumentVectorTest : public ::testing::TestWithParam<Entry> {};
 TEST_P(ArgumentVectorTest, HoldsThePathAndTheWholeCommandLine) {
   const Entry &c = GetParam();
   modulePath = c.path;
+  unterminatedWhenTruncated = c.unterminated;
   char *argv[3] = {};
   const int argc = app::makeArgumentVector(c.commandLine.c_str(), argv);
   ASSERT_EQ(argc, c.argv1 ? 2 : 1);
@@ -47,17 +56,22 @@ TEST_P(ArgumentVectorTest, HoldsThePathAndTheWholeCommandLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, ArgumentVectorTest,
-    ::testing::Values(Entry{"DeviceStylePath", u"\\Windows\\demo.exe", u"",
-                            "/Windows/demo.exe", nullptr},
-                      Entry{"TwoWordsStayOne", u"/usr/bin/lighting",
-                            u"-iconic extra", "/usr/bin/lighting",
-                            "-iconic extra"},
-                      Entry{"OnlySpacesAreNotEmpty", u"/l", u"  ", "/l", "  "},
-                      Entry{"NonAscii", u"\\caf\u00e9\\\U0001F600", u"\u20ac",
-                            "/caf\xc3\xa9/\xf0\x9f\x98\x80", "\xe2\x82\xac"},
-                      Entry{"PathOverMaxPathIsCut",
-                            u"\\" + std::u16string(300, u'a'), u"",
-                            "/" + std::string(MAX_PATH - 2, 'a'), nullptr}),
+    ::testing::Values(
+        Entry{"DeviceStylePath", u"\\Windows\\demo.exe", u"",
+              "/Windows/demo.exe", nullptr},
+        Entry{"TwoWordsStayOne", u"/usr/bin/lighting", u"-iconic extra",
+              "/usr/bin/lighting", "-iconic extra"},
+        Entry{"OnlySpacesAreNotEmpty", u"/l", u"  ", "/l", "  "},
+        Entry{"NonAscii", u"\\caf\u00e9\\\U0001F600", u"\u20ac",
+              "/caf\xc3\xa9/\xf0\x9f\x98\x80", "\xe2\x82\xac"},
+        Entry{"PathOverMaxPathIsCut", u"\\" + std::u16string(300, u'a'), u"",
+              "/" + std::string(MAX_PATH - 2, 'a'), nullptr},
+        Entry{"PathOverMaxPathCutWithoutTerminator",
+              u"\\" + std::u16string(300, u'a'), u"-x",
+              "/" + std::string(MAX_PATH - 2, 'a'), "-x", true},
+        Entry{"PathOfMaxPathUnitsWithoutTerminator",
+              u"\\" + std::u16string(MAX_PATH - 1, u'b'), u"",
+              "/" + std::string(MAX_PATH - 2, 'b'), nullptr, true}),
     [](const auto &info) { return info.param.name; });
 
 }  // namespace

@@ -1,21 +1,15 @@
 // SPDX-License-Identifier: MIT
-// UTF-16 to the ANSI code page (UTF-8 here): sizes, contents, truncation.
+// UTF-16 to the ANSI code page (UTF-8 here): sizes, contents, truncation;
+// the cases Windows' own answers alike are code_page_cases.h's.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-namespace {
+#include "code_page_cases.h"
 
-struct Conversion {
-  const char *name;
-  friend void PrintTo(const Conversion &c, std::ostream *out) {
-    *out << c.name;
-  }
-  std::u16string text;  // without its terminator
-  std::string utf8;     // without its terminator
-};
+namespace {
 
 class CodePageTest : public ::testing::TestWithParam<Conversion> {};
 
@@ -54,27 +48,22 @@ TEST_P(CodePageTest, OneByteShortFailsWithinTheBuffer) {
   EXPECT_EQ(out.back(), '#');
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, CodePageTest,
-    ::testing::Values(
-        Conversion{"Empty", u"", ""},
-        Conversion{"Ascii", u"/usr/bin/lighting -x", "/usr/bin/lighting -x"},
-        Conversion{"TwoByte", u"caf\u00e9 \u00fc", "caf\xc3\xa9 \xc3\xbc"},
-        Conversion{"ThreeByte", u"\u20ac\u4e2d", "\xe2\x82\xac\xe4\xb8\xad"},
-        Conversion{"Astral", u"a\U0001F600b",
-                   "a\xf0\x9f\x98\x80"
-                   "b"},
-        Conversion{"LoneHighSurrogate", std::u16string{u'a', 0xD83D, u'b'},
-                   "a\xef\xbf\xbd"
-                   "b"},
-        Conversion{"LoneLowSurrogate", std::u16string{0xDE00, u'b'},
-                   "\xef\xbf\xbd"
-                   "b"},
-        Conversion{"HighSurrogateLast", std::u16string{u'a', 0xD83D},
-                   "a\xef\xbf\xbd"},
-        Conversion{"SwappedPair", std::u16string{0xDE00, 0xD83D},
-                   "\xef\xbf\xbd\xef\xbf\xbd"}),
-    [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Texts, CodePageTest,
+                         ::testing::ValuesIn(conversions()),
+                         [](const auto &info) { return info.param.name; });
+
+class NegativeLengthTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(NegativeLengthTest, ConvertsThroughTheTerminator) {
+  char out[8] = {};
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"ab", GetParam(), out, 8, nullptr,
+                                nullptr),
+            3);
+  EXPECT_STREQ(out, "ab");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, NegativeLengthTest,
+                         ::testing::ValuesIn(negativeLengths()));
 
 TEST(CodePageErrorsTest, RefuseWhatCannotBeConverted) {
   char out[8] = {};
@@ -83,8 +72,6 @@ TEST(CodePageErrorsTest, RefuseWhatCannotBeConverted) {
   EXPECT_EQ(
       WideCharToMultiByte(CP_ACP, 0, nullptr, -1, out, 8, nullptr, nullptr), 0);
   EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"a", 0, out, 8, nullptr, nullptr),
-            0);
-  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"a", -2, out, 8, nullptr, nullptr),
             0);
   EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"a", -1, out, 8, nullptr, nullptr),
             2);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "module_path_cases.h"
 #include "scratch_directory.h"
 #include "utf8.h"
 
@@ -19,14 +20,6 @@ namespace fs = std::filesystem;
 std::u16string ownPath() {
   return utf16FromUtf8(fs::read_symlink("/proc/self/exe").string());
 }
-
-struct Truncation {
-  const char *name;
-  friend void PrintTo(const Truncation &c, std::ostream *out) {
-    *out << c.name;
-  }
-  int sizeAfterLength;  // the buffer size, relative to the path's length
-};
 
 class ModulePathTest : public ::testing::TestWithParam<Truncation> {};
 
@@ -48,10 +41,7 @@ TEST_P(ModulePathTest, TruncatesWithinTheBuffer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ModulePathTest,
-                         ::testing::Values(Truncation{"Roomy", 10},
-                                           Truncation{"ExactFit", 1},
-                                           Truncation{"OneShort", 0},
-                                           Truncation{"TwoShort", -1}),
+                         ::testing::ValuesIn(truncations()),
                          [](const auto &info) { return info.param.name; });
 
 TEST(ModulePathEdgesTest, TinyBuffersAndOtherModules) {

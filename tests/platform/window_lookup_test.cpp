@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// FindWindowW and SetForegroundWindow against real windows on our own Xvfb.
+// FindWindowW and SetForegroundWindow against real windows on our own Xvfb;
+// the lookups Windows' own answers alike are window_lookup_cases.h's.
 // gtest before Xlib, whose None and Bool macros clash with its names.
 #include <gtest/gtest.h>
 // clang-format off
@@ -13,14 +14,12 @@
 
 #include "program_driver.h"
 #include "window_class.h"
+#include "window_lookup_cases.h"
 #include "x11_handle.h"
 #include "x11_session.h"
 #include "xvfb.h"
 
 namespace {
-
-// The title as FindWindowW takes it (the title is ASCII).
-const std::u16string kTitleW(kTitle.begin(), kTitle.end());
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -55,35 +54,21 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<X11Session> x_;
 };
 
-struct ToolkitWindow {
-  const char *name;
-  friend void PrintTo(const ToolkitWindow &c, std::ostream *out) {
-    *out << c.name;
-  }
-  const char *title;
-  bool mapped;
-};
+class LookupTest : public WindowTest,
+                   public ::testing::WithParamInterface<Lookup> {};
 
-class FindToolkitWindowTest
-    : public WindowTest,
-      public ::testing::WithParamInterface<ToolkitWindow> {};
-
-TEST_P(FindToolkitWindowTest, FindsItByClassWhateverItsTitle) {
-  x_->createWindow("before", "Other");
-  const Window window = x_->createWindow(GetParam().title, kToolkitWindowClass,
-                                         GetParam().mapped);
-  x_->createWindow("after", "Other");
-  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, nullptr),
-            handleFromWindow(window));
+// Each case's windows, made one over the other; the one found, or none.
+TEST_P(LookupTest, FindsTheWindowWindowsFinds) {
+  std::vector<Window> made;
+  for (const CaseWindow &w : GetParam().windows)
+    made.push_back(x_->createWindow(w.title, w.className, w.shown));
+  const HWND expected =
+      GetParam().found < 0 ? nullptr : handleFromWindow(made[GetParam().found]);
+  EXPECT_EQ(FindWindowW(GetParam().className, GetParam().title), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, FindToolkitWindowTest,
-    ::testing::Values(ToolkitWindow{"Lighting", kTitle.c_str(), true},
-                      ToolkitWindow{"Untitled", "", true},
-                      ToolkitWindow{"AnotherProgram", "teapot", true},
-                      ToolkitWindow{"Unmapped", kTitle.c_str(), false}),
-    [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, LookupTest, ::testing::ValuesIn(lookups()),
+                         [](const auto &info) { return info.param.name; });
 
 TEST_F(WindowTest, FindsAToolkitWindowInsideAWindowManagerFrame) {
   const Window frame = x_->createWindow("", "");
@@ -93,29 +78,20 @@ TEST_F(WindowTest, FindsAToolkitWindowInsideAWindowManagerFrame) {
             handleFromWindow(window));
 }
 
-class NoToolkitWindowTest : public WindowTest,
-                            public ::testing::WithParamInterface<const char *> {
-};
-
-TEST_P(NoToolkitWindowTest, FindsNothingForAnyOtherClass) {
-  x_->createWindow(kTitle, GetParam());
+// Classes no Windows window can have: the empty one.
+TEST_F(WindowTest, FindsNothingForAWindowWithoutAClass) {
+  x_->createWindow(kTitle, "");
   EXPECT_EQ(FindWindowW(kToolkitWindowClassW, nullptr), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, NoToolkitWindowTest,
-                         ::testing::Values("", "GLUT", "glut|es", "GLUT|ES ",
-                                           "XTerm"));
-
-TEST_F(WindowTest, FindsNothingOnAnEmptyDisplay) {
-  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, nullptr), nullptr);
-}
-
-TEST_F(WindowTest, AGivenTitleMustMatchToo) {
-  const Window window = x_->createWindow(kTitle, kToolkitWindowClass);
-  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, kTitleW.c_str()),
-            handleFromWindow(window));
-  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, (kTitleW + u" ").c_str()),
-            nullptr);
+TEST_F(WindowTest, TheTopOneOfTwoInsideWindowManagerFrames) {
+  const Window lower = x_->createWindow(kTitle, kToolkitWindowClass, true,
+                                        x_->createWindow("", ""));
+  const Window upper = x_->createWindow(kTitle, kToolkitWindowClass, true,
+                                        x_->createWindow("", ""));
+  EXPECT_NE(lower, upper);
+  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, nullptr),
+            handleFromWindow(upper));
 }
 
 // Window ids of both parities: the handle's lowest bit is always free and

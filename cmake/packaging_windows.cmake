@@ -1,0 +1,15 @@
+# SPDX-License-Identifier: MIT
+# The portable package for Windows: `cpack` in the windows build gives
+# lighting-<version>-windows-x86_64.zip, one folder with lighting.exe (the
+# run-times linked in: no DLL beside it but the system's), the licence and
+# a short readme.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+install(FILES ${PROJECT_SOURCE_DIR}/data/windows/README.txt DESTINATION .)
+set(CPACK_PACKAGE_NAME lighting)
+set(CPACK_PACKAGE_VENDOR "the lighting demo authors")
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME
+    lighting-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+include(CPack)

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// Wine, to run the Windows program on the tests' own X servers: its
+// loader, and Wine prefixes (a Windows installation each, with a Windows
+// server of its own), one made once for the tests (makeTemplatePrefix) and
+// a private copy of it for each test.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Wine's 64-bit loader and its server; empty when Wine is not installed.
+std::string wineLoader();
+std::string wineServer();
+
+// The environment a Windows program runs in under Wine, with the prefix.
+std::vector<std::string> wineEnvironment(const std::filesystem::path &prefix);
+
+// Makes a new prefix (wineboot) and waits for its server to end: true when
+// it is ready.
+bool makeTemplatePrefix(const std::filesystem::path &prefix);
+
+// The prefix the build's tests share as a template (made by the
+// wine_prefix test), the Windows build (the windows preset's folder) and
+// the program in it, set by the build.
+std::filesystem::path templatePrefix();
+std::filesystem::path windowsBuild();
+std::string windowsProgramPath();
+
+// A private copy of a template prefix, beside it: its Windows (files
+// shared with the template, its registry its own) and so its Windows
+// server, whose windows no other test's programs see. Going, it ends that
+// server with every Windows process still running in it, and is removed.
+class WinePrefix {
+ public:
+  explicit WinePrefix(const std::filesystem::path &from = templatePrefix());
+  ~WinePrefix();
+  WinePrefix(const WinePrefix &) = delete;
+  WinePrefix &operator=(const WinePrefix &) = delete;
+
+  // Empty when it could not be made.
+  const std::filesystem::path &path() const { return path_; }
+  std::vector<std::string> environment() const {
+    return wineEnvironment(path_);
+  }
+
+  // The Windows path of a file of the host ("Z:\\tmp\\...").
+  static std::string windowsPath(const std::filesystem::path &host);
+
+ private:
+  std::filesystem::path path_;
+};

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: MIT
+// The platform tests' tables (tests/platform/*_cases.h) against Windows'
+// own calls, so that the layer and Windows cannot drift apart; and the one
+// adaptation the Windows backend makes, to SetForegroundWindow's handle.
+// Run under Wine by the Linux build's tests; where Wine departs from
+// Windows' documentation, the documentation holds and the test says so.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../../platform/windows/user32_calls.h"
+#include "../platform/code_page_cases.h"
+#include "../platform/module_path_cases.h"
+#include "../platform/window_lookup_cases.h"
+
+namespace {
+
+const wchar_t *wide(const char16_t *text) {
+  return reinterpret_cast<const wchar_t *>(text);
+}
+std::wstring wide(const std::string &ascii) {
+  return std::wstring(ascii.begin(), ascii.end());
+}
+
+bool underWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") !=
+         nullptr;
+}
+
+// WideCharToMultiByte, to UTF-8 (the layer's ANSI code page).
+
+class WindowsCodePageTest : public ::testing::TestWithParam<Conversion> {};
+
+TEST_P(WindowsCodePageTest, ConvertsThroughTheTerminator) {
+  const Conversion &c = GetParam();
+  const wchar_t *text = wide(c.text.c_str());
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  ASSERT_EQ(size, int(c.utf8.size() + 1));
+  std::string out(size_t(size), 'x');
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr,
+                                nullptr),
+            size);
+  EXPECT_EQ(out, c.utf8 + '\0');
+}
+
+TEST_P(WindowsCodePageTest, ExplicitLengthCountsNoTerminator) {
+  const Conversion &c = GetParam();
+  std::string out(c.utf8.size() + 4, 'x');
+  EXPECT_EQ(
+      WideCharToMultiByte(CP_UTF8, 0, wide(c.text.data()), int(c.text.size()),
+                          out.data(), int(out.size()), nullptr, nullptr),
+      int(c.utf8.size()));
+  EXPECT_EQ(out.substr(0, c.utf8.size()), c.utf8);
+}
+
+TEST_P(WindowsCodePageTest, OneByteShortFailsWithinTheBuffer) {
+  const Conversion &c = GetParam();
+  const int fits = int(c.utf8.size() + 1);
+  std::string out(size_t(fits), '#');
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, wide(c.text.c_str()), -1,
+                                out.data(), fits - 1, nullptr, nullptr),
+            fits == 1 ? 1 : 0);
+  EXPECT_EQ(out.back(), '#');
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WindowsCodePageTest,
+                         ::testing::ValuesIn(conversions()),
+                         [](const auto &info) { return info.param.name; });
+
+class WindowsNegativeLengthTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(WindowsNegativeLengthTest, ConvertsThroughTheTerminator) {
+  char out[8] = {};
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, L"ab", GetParam(), out, 8, nullptr,
+                                nullptr),
+            3);
+  EXPECT_STREQ(out, "ab");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, WindowsNegativeLengthTest,
+                         ::testing::ValuesIn(negativeLengths()));
+
+// GetModuleFileNameW.
+
+std::wstring ownPath() {
+  std::wstring path(32768, L'\0');
+  path.resize(GetModuleFileNameW(nullptr, path.data(), DWORD(path.size())));
+  return path;
+}
+
+class WindowsModulePathTest : public ::testing::TestWithParam<Truncation> {};
+
+TEST_P(WindowsModulePathTest, TruncatesWithinTheBuffer) {
+  const std::wstring path = ownPath();
+  const auto size = DWORD(int(path.size()) + GetParam().sizeAfterLength);
+  std::vector<wchar_t> buffer(size + 4, wchar_t(0xBEEF));
+  const DWORD count = GetModuleFileNameW(nullptr, buffer.data(), size);
+  for (size_t i = size; i < buffer.size(); ++i)
+    EXPECT_EQ(buffer[i], wchar_t(0xBEEF)) << "written past the buffer";
+  if (size > path.size()) {
+    EXPECT_EQ(count, path.size());
+    EXPECT_EQ(std::wstring(buffer.data()), path);
+    return;
+  }
+  EXPECT_EQ(count, size);
+  if (underWine() && buffer[size - 1] != L'\0') {
+    // Windows XP did the same; the entry copes with both (app/arguments.cpp).
+    EXPECT_EQ(std::wstring(buffer.data(), size), path.substr(0, size));
+    GTEST_SKIP() << "Wine leaves a truncated path without a terminator, as "
+                    "Windows XP did; Windows' documentation, which the layer "
+                    "follows, writes size - 1 units and a terminator";
+  }
+  EXPECT_EQ(std::wstring(buffer.data()), path.substr(0, size - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowsModulePathTest,
+                         ::testing::ValuesIn(truncations()),
+                         [](const auto &info) { return info.param.name; });
+
+// FindWindowW, over windows of this process.
+
+class WindowsLookupTest : public ::testing::TestWithParam<Lookup> {
+ protected:
+  void TearDown() override {
+    for (HWND window : made_) DestroyWindow(window);
+  }
+
+  // A window of the class (registered once; class names match in any
+  // case), made on top of the others.
+  HWND make(const CaseWindow &w) {
+    const std::wstring className = wide(w.className);
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = className.c_str();
+    RegisterClassW(&windowClass);  // fails once it is there: no matter
+    HWND window = CreateWindowExW(0, className.c_str(), wide(w.title).c_str(),
+                                  WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                  nullptr, windowClass.hInstance, nullptr);
+    if (window != nullptr && w.shown) ShowWindow(window, SW_SHOW);
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    made_.push_back(window);
+    return window;
+  }
+
+  std::vector<HWND> made_;
+};
+
+TEST_P(WindowsLookupTest, FindsTheWindowTheLayerFinds) {
+  for (const CaseWindow &w : GetParam().windows) ASSERT_NE(make(w), nullptr);
+  const HWND expected =
+      GetParam().found < 0 ? nullptr : made_[size_t(GetParam().found)];
+  const wchar_t *className =
+      GetParam().className ? wide(GetParam().className) : nullptr;
+  const wchar_t *title = GetParam().title ? wide(GetParam().title) : nullptr;
+  EXPECT_EQ(FindWindowW(className, title), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowsLookupTest,
+                         ::testing::ValuesIn(lookups()),
+                         [](const auto &info) { return info.param.name; });
+
+// SetForegroundWindow and the device's lowest bit.
+
+HWND withLowestBit(HWND window) {
+  return reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(window) | 1);
+}
+
+class WindowsForegroundTest : public WindowsLookupTest {};
+
+// Why the backend clears the bit: Windows' own call refuses it for the
+// caller's own windows.
+TEST_F(WindowsForegroundTest, TheRealCallRefusesTheLowestBit) {
+  const HWND window = make({"own", "Own"});
+  ASSERT_NE(window, nullptr);
+  const auto real =
+      user32Call<decltype(&SetForegroundWindow)>("SetForegroundWindow");
+  SetLastError(0);
+  EXPECT_FALSE(real(withLowestBit(window)));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+TEST_F(WindowsForegroundTest, TheBackendBringsTheWindowForwardWithTheBit) {
+  const HWND window = make({"own", "Own"});
+  const HWND other = make({"other", "Other"});
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(other, nullptr);
+  ASSERT_TRUE(SetForegroundWindow(other));
+  EXPECT_TRUE(SetForegroundWindow(withLowestBit(window)));
+  EXPECT_EQ(GetForegroundWindow(), window);
+}
+
+}  // namespace

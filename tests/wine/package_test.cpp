@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+// The portable package, build-windows/lighting-<version>-windows-x86_64.zip
+// (cpack in the Windows build): one folder with the program, the licence
+// and a readme, the program linked so that it needs no DLL but Windows'
+// own, and running from wherever it is unpacked.
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "scratch_directory.h"
+#include "wine_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPackage = "lighting-" LIGHTING_VERSION "-windows-x86_64";
+
+// The DLLs a Windows program imports, as MinGW's objdump reads them.
+std::set<std::string> importedDlls(const fs::path &program) {
+  const Finished dump =
+      ::runToEnd({"x86_64-w64-mingw32-objdump", "-p", program.string()});
+  std::set<std::string> dlls;
+  std::istringstream lines(dump.output);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string key = "DLL Name: ";
+    if (const size_t at = line.find(key); at != std::string::npos) {
+      std::string name = line.substr(at + key.size());
+      std::transform(name.begin(), name.end(), name.begin(),
+                     [](unsigned char c) { return char(std::tolower(c)); });
+      dlls.insert(name);
+    }
+  }
+  return dlls;
+}
+
+class PackageTest : public WineTest {
+ protected:
+  // The package unpacked into the folder; the folder it holds.
+  static fs::path unpack(const fs::path &folder) {
+    fs::create_directories(folder);
+    const fs::path zip = windowsBuild() / (kPackage + ".zip");
+    EXPECT_TRUE(fs::exists(zip)) << zip << " (cpack in the Windows build)";
+    EXPECT_EQ(::runToEnd({"cmake", "-E", "chdir", folder.string(), "cmake",
+                          "-E", "tar", "xf", zip.string()})
+                  .status,
+              0);
+    return folder / kPackage;
+  }
+};
+
+TEST_F(PackageTest, HoldsTheProgramTheLicenceAndAReadmeAndNoDll) {
+  ScratchDirectory scratch;
+  const fs::path unpacked = unpack(scratch.path());
+  std::set<std::string> files;
+  for (const auto &entry : fs::recursive_directory_iterator(scratch.path()))
+    if (entry.is_regular_file())
+      files.insert(fs::relative(entry.path(), scratch.path()).string());
+  EXPECT_EQ(files, (std::set<std::string>{kPackage + "/lighting.exe",
+                                          kPackage + "/LICENSE.txt",
+                                          kPackage + "/README.txt"}));
+  // Windows' own DLLs, on every Windows; none of MinGW's run-times.
+  const std::set<std::string> system = {
+      "advapi32.dll", "gdi32.dll",  "kernel32.dll", "msvcrt.dll",
+      "opengl32.dll", "user32.dll", "winmm.dll"};
+  const std::set<std::string> imported =
+      importedDlls(unpacked / "lighting.exe");
+  EXPECT_FALSE(imported.empty());
+  for (const std::string &dll : imported)
+    EXPECT_TRUE(system.count(dll)) << dll << " is not Windows' own";
+}
+
+TEST_F(PackageTest, RunsFromAFolderWithSpacesAndNonAsciiLetters) {
+  ScratchDirectory scratch;
+  const fs::path unpacked = unpack(scratch.path() / "Program Files" /
+                                   "Lumi\xc3\xa8re \xc3\xbcnd \xe5\x85\x89");
+  auto program = run((unpacked / "lighting.exe").string());
+  const Window window = x_->waitForWindow(kTitle);
+  ASSERT_NE(window, None);
+  EXPECT_TRUE(waitForGrey(*x_, window));
+  const X11Session::Rect area = x_->geometry(window);
+  x_->pressKey(XK_Up, area.x + area.width / 2, area.y + area.height / 2);
+  EXPECT_EQ(program->wait(10s), 0);
+}
+
+}  // namespace

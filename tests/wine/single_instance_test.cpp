@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+// A second start of the Windows program finds the window by its class,
+// brings it forward and ends with 0, with still one window, however close
+// together the starts come: the start lock (a named mutex) holds each
+// start's lookup back until the window of the start before it carries its
+// class.
+#include "../../platform/window_class.h"
+#include "wine_fixture.h"
+
+namespace {
+
+class WineSingleInstanceTest : public WineTest {
+ protected:
+  // The starts that have ended.
+  static int ended(std::vector<std::unique_ptr<Process>> &starts) {
+    int count = 0;
+    for (auto &start : starts) count += start->wait(0ms).has_value();
+    return count;
+  }
+};
+
+// Forward as Windows has it: the foreground window. (Wine 8 asks the X
+// server and its window manager nothing when a window of another process
+// comes forward: on the X screen the stacking stays as it was.)
+TEST_F(WineSingleInstanceTest, ASecondStartBringsTheWindowForwardAndEnds) {
+  std::unique_ptr<Process> first;
+  const Window window = startAndWaitForCube(first);
+  ASSERT_NE(window, None);
+  const std::string toolkitWindow =
+      std::string(kToolkitWindowClass) + "\t" + kTitle + "\n";
+  auto cover = run(windowProbe(), {"cover"});
+  ASSERT_TRUE(
+      waitUntil([&] { return foregroundWindow() == "Cover\tcover\n"; }, 20s))
+      << "the cover did not come forward";
+
+  auto second = start({"a second start"});
+  EXPECT_EQ(second->wait(20s), 0);
+  EXPECT_EQ(foregroundWindow(), toolkitWindow);
+  EXPECT_EQ(x_->windowsTitled(kTitle).size(), 1u);
+  EXPECT_FALSE(first->wait(0ms).has_value()) << "the first runs on";
+}
+
+struct Round {
+  const char *name;
+  int atOnce;               // starts let go together, at one gate
+  std::vector<int> gapsMs;  // then one start after each gap
+  int rounds = 1;
+  friend void PrintTo(const Round &r, std::ostream *out) { *out << r.name; }
+};
+
+class WineStartRoundTest : public WineSingleInstanceTest,
+                           public ::testing::WithParamInterface<Round> {};
+
+// All starts but one find the window of the one that opened it and end
+// with 0, whether it was on the screen yet or not.
+TEST_P(WineStartRoundTest, OpensOneWindowAndTheOtherStartsEnd) {
+  for (int round = 1; round <= GetParam().rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<std::unique_ptr<Process>> starts;
+    {
+      StartGate gate;
+      for (int i = 0; i < GetParam().atOnce; ++i)
+        starts.push_back(start({}, &gate));
+      gate.open();
+    }
+    for (int gap : GetParam().gapsMs) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(gap));
+      starts.push_back(start());
+    }
+    const int others = int(starts.size()) - 1;
+    ASSERT_TRUE(waitUntil([&] { return ended(starts) == others; }, 30s))
+        << ended(starts) << " of the " << others
+        << " later starts ended; the rest opened windows of their own";
+    ASSERT_NE(x_->waitForWindow(kTitle), None);
+    const std::vector<Window> windows = x_->windowsTitled(kTitle);
+    ASSERT_EQ(windows.size(), 1u);
+    for (auto &start : starts) {
+      if (auto status = start->wait(0ms)) {
+        EXPECT_EQ(*status, 0);
+      }
+    }
+    x_->requestClose(windows[0]);
+    for (auto &start : starts) EXPECT_EQ(start->wait(10s), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, WineStartRoundTest,
+                         ::testing::Values(Round{"FiveAtOnce", 5, {}, 3},
+                                           Round{"TwoTwentyMsApart", 1, {20}},
+                                           Round{
+                                               "TwoHundredMsApart", 1, {100}}),
+                         [](const auto &info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// The Windows side's own tests (tests/windows/), run under Wine: the
+// platform tables against Windows' calls, and the entry's argument vector
+// with its real module path, from a short path and from one of MAX_PATH
+// units or more.
+#include <filesystem>
+#include <regex>
+
+#include "scratch_directory.h"
+#include "wine_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string windowsTest(const std::string &name) {
+  return (windowsBuild() / "tests/windows" / (name + ".exe")).string();
+}
+
+TEST_F(WineTest, ThePlatformTablesAnswerAsWindowsDoes) {
+  const Finished run = runToEnd(windowsTest("platform_tests"));
+  EXPECT_EQ(run.status, 0) << run.output << run.errors;
+  EXPECT_NE(run.output.find("[  PASSED  ]"), std::string::npos) << run.output;
+}
+
+struct Folder {
+  const char *name;
+  size_t atLeast;  // units of the path to the program
+  friend void PrintTo(const Folder &f, std::ostream *out) { *out << f.name; }
+};
+
+class WindowsArgumentsTest : public WineTest,
+                             public ::testing::WithParamInterface<Folder> {};
+
+TEST_P(WindowsArgumentsTest, HoldTheModulePathAndTheWholeCommandLine) {
+  ScratchDirectory scratch;
+  fs::path folder = scratch.path();
+  while (folder.string().size() + 20 < GetParam().atLeast)
+    folder /= std::string(40, 'd');
+  fs::create_directories(folder);
+  const fs::path program = folder / "windows_tests.exe";
+  fs::copy_file(windowsTest("windows_tests"), program);
+
+  const Finished run = runToEnd(program.string());
+  EXPECT_EQ(run.status, 0) << run.output << run.errors;
+  std::smatch units;
+  ASSERT_TRUE(std::regex_search(run.output, units,
+                                std::regex("module path: ([0-9]+) units")))
+      << run.output;
+  EXPECT_GE(std::stoul(units[1]), GetParam().atLeast);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, WindowsArgumentsTest,
+                         ::testing::Values(Folder{"ShortPath", 0},
+                                           Folder{"PathOfMaxPathOrMore", 280}),
+                         [](const auto &info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// The Windows program (build-windows/lighting.exe) under Wine, on our own
+// Xvfb under openbox, in a Wine prefix of the test's own, looked at and
+// used through XTest as the Linux program's tests do. Under a window
+// manager, as on Windows, a new window is activated and takes the keys;
+// Wine on a bare X server leaves that to the manager there is not.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop.h"
+#include "image.h"
+#include "process.h"
+#include "program_driver.h"
+#include "wait.h"
+#include "wine.h"
+#include "x11_session.h"
+#include "xvfb.h"
+
+class WineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(server_.display(), "") << "Xvfb did not start";
+    ASSERT_FALSE(wineLoader().empty()) << "Wine is not installed";
+    ASSERT_TRUE(std::filesystem::exists(templatePrefix() / "system.reg"))
+        << "no Wine prefix in " << templatePrefix()
+        << " (the wine_prefix test makes it)";
+    ASSERT_FALSE(prefix_.path().empty()) << "no Wine prefix of the test's own";
+    desktop_ =
+        std::make_unique<Desktop>(DesktopKind::openbox, server_.display());
+    ASSERT_EQ(desktop_->error(), "");
+    x_ = std::make_unique<X11Session>(server_.display());
+    ASSERT_NE(x_->display(), nullptr);
+  }
+
+  // A Windows program under Wine with these arguments, on the test's
+  // server; held at the gate if one is given.
+  std::unique_ptr<Process> run(const std::string &program,
+                               const std::vector<std::string> &arguments = {},
+                               const StartGate *gate = nullptr) {
+    std::vector<std::string> argv = {wineLoader(), program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return std::make_unique<Process>(argv, server_.display(), "",
+                                     prefix_.environment(), gate);
+  }
+  std::unique_ptr<Process> start(const std::vector<std::string> &arguments = {},
+                                 const StartGate *gate = nullptr) {
+    return run(windowsProgramPath(), arguments, gate);
+  }
+
+  // A Windows program run to its end under Wine, on the test's server.
+  Finished runToEnd(const std::string &program,
+                    const std::vector<std::string> &arguments = {}) {
+    std::vector<std::string> argv = {"env", "DISPLAY=" + server_.display()};
+    for (const std::string &entry : prefix_.environment())
+      argv.push_back(entry);
+    argv.push_back(wineLoader());
+    argv.push_back(program);
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return ::runToEnd(argv);
+  }
+
+  // tests/windows/'s window_probe, and what it prints.
+  static std::string windowProbe() {
+    return (windowsBuild() / "tests/windows/window_probe.exe").string();
+  }
+  // The class and title of the foreground window, as Windows sees it.
+  std::string foregroundWindow() {
+    return runToEnd(windowProbe(), {"foreground"}).output;
+  }
+
+  // Starts the program and waits for its window to show the grey cube;
+  // None, with the test failed, if it does not.
+  Window startAndWaitForCube(std::unique_ptr<Process> &program) {
+    program = start();
+    // Wine's own start-up comes first: a few seconds on a loaded machine.
+    const Window window = x_->waitForWindow(kTitle);
+    if (window == None) {
+      ADD_FAILURE() << "no window titled \"" << kTitle << "\" appeared";
+      return None;
+    }
+    if (!waitForGrey(*x_, window)) {
+      ADD_FAILURE() << "the window did not show the grey cube";
+      saveForLooking(x_->grab(window), "window");
+      return None;
+    }
+    return window;
+  }
+
+  // Keeps what a failing test saw, beside its output.
+  static void saveForLooking(const Image &image, const std::string &what) {
+    const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string path = std::string(test->test_suite_name()) + "." +
+                       test->name() + "-" + what + ".png";
+    std::replace(path.begin(), path.end(), '/', '-');
+    writePng(image, path);
+  }
+
+  Xvfb server_;
+  WinePrefix prefix_;  // its Windows processes end before the server
+  std::unique_ptr<Desktop> desktop_;
+  std::unique_ptr<X11Session> x_;
+};
