@@ -3,7 +3,8 @@
 # reproducible_test.sh BUILD_DIR PRESET: builds the sources again, later,
 # from a copy at another path, with the same preset, and compares what is
 # shipped with BUILD_DIR's byte for byte: the program and its Debian
-# package, or the web site. diffoscope explains a difference.
+# package, the Windows program and its .zip, or the web site. diffoscope
+# explains a difference.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
@@ -16,6 +17,10 @@ copy=$scratch/another/path/lighting
 mkdir -p "$copy"
 tar -C "$source_dir" --exclude='./build*' --exclude=./.git \
   --exclude=__pycache__ -cf - . | tar -C "$copy" -xf -
+
+# The copy has no history: what it packages takes the commit's date, as
+# told, where the build under test finds it itself.
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct)}
 
 verdict=0
 same() {
@@ -38,6 +43,17 @@ if [[ "$preset" == web ]]; then
   for file in "$build"/site/*; do
     same "$file" "$copy/build-web/site/${file##*/}" "site/${file##*/}"
   done
+elif [[ "$preset" == windows ]]; then
+  # freeglut as this build has it, not fetched again.
+  mkdir -p "$copy/build-windows/freeglut"
+  ln -s "$build/freeglut/install" "$copy/build-windows/freeglut/install"
+  # shellcheck source=scripts/setup.sh
+  (export SOURCE_DATE_EPOCH=$epoch && source "$copy/scripts/setup.sh" &&
+    build_windows >/dev/null)
+  same "$build/lighting.exe" "$copy/build-windows/lighting.exe" lighting.exe
+  for zip in "$build"/*.zip; do
+    same "$zip" "$copy/build-windows/${zip##*/}" "${zip##*/}"
+  done
 else
   # The package first, its time from the commit; the copy's a build later.
   package() {
@@ -49,9 +65,7 @@ else
     cmake --build --preset "$preset" -j "$(nproc)" >/dev/null)
   rebuilt=$copy/${build##*/}  # the preset's folder, in the copy
   same "$build/lighting" "$rebuilt/lighting" lighting
-  # The copy has no history: its package takes the commit's date as told.
-  SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct)} \
-    package "$rebuilt" "$scratch/second"
+  SOURCE_DATE_EPOCH=$epoch package "$rebuilt" "$scratch/second"
   same "$scratch"/first/*.deb "$scratch"/second/*.deb "the Debian package"
 fi
 exit $verdict
