@@ -16,5 +16,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # MinGW's C and C++ run-times linked in: the programs need no DLL beside
-# them but the system's.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# them but the system's. No link time in the program's header: the same
+# sources give the same file.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
