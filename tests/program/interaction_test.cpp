@@ -170,10 +170,16 @@ TEST_F(InteractionTest, OtherKeysLeaveItRunning) {
   const X11Session::Rect area = x_->geometry(window_);
   for (unsigned long key : {XK_Down, XK_Left, XK_Right, XK_F1, XK_Escape, XK_q})
     x_->pressKey(key, area.x + area.width / 2, area.y + area.height / 2);
-  // The program takes its input in order: once the menu after the keys
-  // has worked, every key has been handled.
-  ASSERT_EQ(chooseColorMaterial(*x_, window_), "");
-  EXPECT_TRUE(waitForColours(*x_, window_));
+  // The program takes all its waiting input before each frame: two new
+  // pictures of its window after the keys show that every key has been
+  // handled.
+  for (int frame = 0; frame < 2; ++frame) {
+    const Image before = x_->grab(window_);
+    ASSERT_TRUE(waitUntil([&] {
+      const Image now = x_->grab(window_);
+      return !now.pixels.empty() && now != before;
+    })) << "no new picture after the keys";
+  }
   EXPECT_FALSE(program_->wait(0ms).has_value());
 }
 
