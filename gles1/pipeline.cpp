@@ -131,26 +131,45 @@ bool Pipeline::linked() {
   return true;
 }
 
+// Each uniform is given a value only when it differs from the one it
+// holds: a frame's draws mostly change the modelview matrix alone, and
+// setting every uniform before each draw held frames back in the browser.
+// The colour is read only unlit, the lighting only lit.
 void Pipeline::setUniforms(const State &state) {
   const Uniforms &u = uniforms_;
-  es2_.UniformMatrix4fv(u.modelview, 1, GL_FALSE, state.modelview.data());
-  es2_.UniformMatrix4fv(u.projection, 1, GL_FALSE, state.projection.data());
-  es2_.Uniform1i(u.lighting, state.lighting);
-  es2_.Uniform4fv(u.colour, 1, state.colour.data());
-  if (!state.lighting) return;
+  Sent &sent = sent_;
+  if (sent.modelview.differs(state.modelview.data()))
+    es2_.UniformMatrix4fv(u.modelview, 1, GL_FALSE, state.modelview.data());
+  if (sent.projection.differs(state.projection.data()))
+    es2_.UniformMatrix4fv(u.projection, 1, GL_FALSE, state.projection.data());
+  const GLint lighting = state.lighting;
+  if (sent.lighting.differs(&lighting)) es2_.Uniform1i(u.lighting, lighting);
+  if (!state.lighting) {
+    if (sent.colour.differs(state.colour.data()))
+      es2_.Uniform4fv(u.colour, 1, state.colour.data());
+    return;
+  }
 
-  es2_.UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE,
-                        math::normalMatrix(state.modelview).data());
-  es2_.Uniform1i(u.normalizeNormal, state.normalize || state.rescaleNormal);
+  if (sent.normalMatrixOf.differs(state.modelview.data()))
+    es2_.UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE,
+                          math::normalMatrix(state.modelview).data());
+  const GLint normalize = state.normalize || state.rescaleNormal;
+  if (sent.normalizeNormal.differs(&normalize))
+    es2_.Uniform1i(u.normalizeNormal, normalize);
   const Material &m = state.front;
   std::array<GLfloat, 3> scene{};
   for (size_t i = 0; i < 3; ++i)
     scene[i] = m.emission[i] + state.sceneAmbient[i] * m.ambient[i];
-  es2_.Uniform3fv(u.sceneColour, 1, scene.data());
-  es2_.Uniform4fv(u.materialAmbient, 1, m.ambient.data());
-  es2_.Uniform4fv(u.materialDiffuse, 1, m.diffuse.data());
-  es2_.Uniform4fv(u.materialSpecular, 1, m.specular.data());
-  es2_.Uniform1f(u.shininess, m.shininess);
+  if (sent.sceneColour.differs(scene.data()))
+    es2_.Uniform3fv(u.sceneColour, 1, scene.data());
+  if (sent.materialAmbient.differs(m.ambient.data()))
+    es2_.Uniform4fv(u.materialAmbient, 1, m.ambient.data());
+  if (sent.materialDiffuse.differs(m.diffuse.data()))
+    es2_.Uniform4fv(u.materialDiffuse, 1, m.diffuse.data());
+  if (sent.materialSpecular.differs(m.specular.data()))
+    es2_.Uniform4fv(u.materialSpecular, 1, m.specular.data());
+  if (sent.shininess.differs(&m.shininess))
+    es2_.Uniform1f(u.shininess, m.shininess);
 
   std::array<GLint, kLights> on{};
   std::array<Rgba, kLights> ambient{}, diffuse{}, specular{}, position{};
@@ -162,11 +181,16 @@ void Pipeline::setUniforms(const State &state) {
     specular[i] = light.specular;
     position[i] = light.position;
   }
-  es2_.Uniform1iv(u.lightOn, kLights, on.data());
-  es2_.Uniform4fv(u.lightAmbient, kLights, ambient[0].data());
-  es2_.Uniform4fv(u.lightDiffuse, kLights, diffuse[0].data());
-  es2_.Uniform4fv(u.lightSpecular, kLights, specular[0].data());
-  es2_.Uniform4fv(u.lightPosition, kLights, position[0].data());
+  if (sent.lightOn.differs(on.data()))
+    es2_.Uniform1iv(u.lightOn, kLights, on.data());
+  if (sent.lightAmbient.differs(ambient[0].data()))
+    es2_.Uniform4fv(u.lightAmbient, kLights, ambient[0].data());
+  if (sent.lightDiffuse.differs(diffuse[0].data()))
+    es2_.Uniform4fv(u.lightDiffuse, kLights, diffuse[0].data());
+  if (sent.lightSpecular.differs(specular[0].data()))
+    es2_.Uniform4fv(u.lightSpecular, kLights, specular[0].data());
+  if (sent.lightPosition.differs(position[0].data()))
+    es2_.Uniform4fv(u.lightPosition, kLights, position[0].data());
 }
 
 void Pipeline::draw(const State &state, GLenum mode, GLint first,

@@ -3,6 +3,8 @@
 // transform, per-vertex lighting, smooth colour.
 #pragma once
 
+#include <array>
+#include <cstring>
 #include <vector>
 
 #include "es2.h"
@@ -38,6 +40,32 @@ class Pipeline {
 #undef GLES1_UNIFORM_MEMBER
   };
 
+  // The value a uniform was last given (none at first): differs(now)
+  // says whether now is another, and keeps it.
+  template <typename T, size_t N>
+  struct Last {
+    bool given = false;
+    std::array<T, N> value{};
+    bool differs(const T *now) {
+      if (given && std::memcmp(value.data(), now, sizeof value) == 0)
+        return false;
+      std::memcpy(value.data(), now, sizeof value);
+      given = true;
+      return true;
+    }
+  };
+  struct Sent {
+    Last<GLfloat, 16> modelview, projection;
+    Last<GLfloat, 16> normalMatrixOf;  // the modelview it was made from
+    Last<GLint, 1> lighting, normalizeNormal;
+    Last<GLfloat, 4> colour, materialAmbient, materialDiffuse, materialSpecular;
+    Last<GLfloat, 3> sceneColour;
+    Last<GLfloat, 1> shininess;
+    Last<GLint, 8> lightOn;
+    Last<GLfloat, 4 * 8> lightAmbient, lightDiffuse, lightSpecular,
+        lightPosition;
+  };
+
   enum class Link { pending, done, failed };
 
   GLuint compile(GLenum type, const char *source);
@@ -49,6 +77,7 @@ class Pipeline {
   Link link_ = Link::pending;
   GLuint buffer_ = 0;
   Uniforms uniforms_{};
+  Sent sent_;
   std::vector<GLfloat> packed_;
 };
 
