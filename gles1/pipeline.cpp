@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "pipeline.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -193,33 +194,74 @@ void Pipeline::setUniforms(const State &state) {
     es2_.Uniform4fv(u.lightPosition, kLights, position[0].data());
 }
 
+// WebGL draws from buffers only: the buffer mirrors the vertex array,
+// packed, and a draw uploads only the vertices it finds new or changed
+// since their last upload (a frame that draws the same array again
+// uploads nothing).
+void Pipeline::upload(const VertexArray &array, GLint first, GLsizei count) {
+  const size_t size = size_t(array.size);
+  const size_t stride =
+      array.stride ? size_t(array.stride) : size * sizeof(GLfloat);
+  Mirror &mirror = mirror_;
+  if (array.pointer != mirror.pointer || size != mirror.size ||
+      stride != mirror.stride) {
+    mirror.pointer = array.pointer;
+    mirror.size = size;
+    mirror.stride = stride;
+    mirror.known.clear();
+    mirror.uploaded = 0;
+    es2_.VertexAttribPointer(kPositionAttribute, array.size, GL_FLOAT, GL_FALSE,
+                             0, nullptr);
+  }
+  const size_t end = size_t(first) + size_t(count);
+  if (mirror.known.size() < end) {
+    mirror.known.resize(end, 0);
+    mirror.vertices.resize(end * size);
+  }
+  const auto *bytes = static_cast<const unsigned char *>(array.pointer);
+  const size_t vertexBytes = size * sizeof(GLfloat);
+  size_t from = end, to = 0;  // the vertices that changed
+  for (size_t i = size_t(first); i < end; ++i) {
+    GLfloat *kept = &mirror.vertices[i * size];
+    if (mirror.known[i] &&
+        std::memcmp(kept, bytes + i * stride, vertexBytes) == 0)
+      continue;
+    std::memcpy(kept, bytes + i * stride, vertexBytes);
+    mirror.known[i] = 1;
+    from = std::min(from, i);
+    to = i + 1;
+  }
+  if (from >= to) return;
+  if (mirror.uploaded < mirror.known.size()) {
+    es2_.BufferData(GL_ARRAY_BUFFER,
+                    GLsizeiptr(mirror.vertices.size() * sizeof(GLfloat)),
+                    mirror.vertices.data(), GL_DYNAMIC_DRAW);
+    mirror.uploaded = mirror.known.size();
+  } else {
+    es2_.BufferSubData(GL_ARRAY_BUFFER, GLintptr(from * vertexBytes),
+                       GLsizeiptr((to - from) * vertexBytes),
+                       &mirror.vertices[from * size]);
+  }
+}
+
 void Pipeline::draw(const State &state, GLenum mode, GLint first,
                     GLsizei count) {
   const VertexArray &array = state.vertices;
   if (!array.enabled || array.pointer == nullptr || !linked()) return;
 
-  // WebGL draws from buffers only: the vertices drawn are copied into one.
-  const size_t size = size_t(array.size);
-  const size_t stride =
-      array.stride ? size_t(array.stride) : size * sizeof(GLfloat);
-  std::vector<GLfloat> &packed = packed_;  // kept: no allocation per frame
-  packed.resize(size * size_t(count));
-  const auto *bytes = static_cast<const unsigned char *>(array.pointer);
-  for (size_t i = 0; i < size_t(count); ++i)
-    std::memcpy(&packed[i * size], bytes + (size_t(first) + i) * stride,
-                size * sizeof(GLfloat));
-
-  es2_.UseProgram(program_);
+  // The layer's program and buffer are the only ones: bound once.
+  if (!bound_) {
+    es2_.UseProgram(program_);
+    es2_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
+    es2_.EnableVertexAttribArray(kPositionAttribute);
+    bound_ = true;
+  }
+  upload(array, first, count);
   setUniforms(state);
-  es2_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
-  es2_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed.size() * sizeof(GLfloat)),
-                  packed.data(), GL_STREAM_DRAW);
-  es2_.EnableVertexAttribArray(kPositionAttribute);
-  es2_.VertexAttribPointer(kPositionAttribute, array.size, GL_FLOAT, GL_FALSE,
-                           0, nullptr);
-  es2_.VertexAttrib3f(kNormalAttribute, state.normal[0], state.normal[1],
-                      state.normal[2]);
-  es2_.DrawArrays(mode, 0, count);
+  if (sent_.normal.differs(state.normal.data()))
+    es2_.VertexAttrib3f(kNormalAttribute, state.normal[0], state.normal[1],
+                        state.normal[2]);
+  es2_.DrawArrays(mode, first, count);
 }
 
 }  // namespace gles1

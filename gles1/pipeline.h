@@ -12,6 +12,7 @@
 namespace gles1 {
 
 struct State;
+struct VertexArray;
 
 class Pipeline {
  public:
@@ -64,6 +65,15 @@ class Pipeline {
     Last<GLint, 8> lightOn;
     Last<GLfloat, 4 * 8> lightAmbient, lightDiffuse, lightSpecular,
         lightPosition;
+    Last<GLfloat, 3> normal;  // the normal attribute's
+  };
+  // The vertex array as the buffer holds it: which vertices it has, packed.
+  struct Mirror {
+    const void *pointer = nullptr;
+    size_t size = 0, stride = 0;
+    std::vector<char> known;  // one a vertex: 1 once it has been uploaded
+    std::vector<GLfloat> vertices;
+    size_t uploaded = 0;  // vertices the buffer has room for
   };
 
   enum class Link { pending, done, failed };
@@ -71,6 +81,7 @@ class Pipeline {
   GLuint compile(GLenum type, const char *source);
   bool linked();
   void setUniforms(const State &state);
+  void upload(const VertexArray &array, GLint first, GLsizei count);
 
   const Es2 &es2_;
   GLuint vertexShader_ = 0, fragmentShader_ = 0, program_ = 0;
@@ -78,7 +89,8 @@ class Pipeline {
   GLuint buffer_ = 0;
   Uniforms uniforms_{};
   Sent sent_;
-  std::vector<GLfloat> packed_;
+  bool bound_ = false;
+  Mirror mirror_;
 };
 
 }  // namespace gles1
