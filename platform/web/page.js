@@ -137,6 +137,20 @@ mergeInto(LibraryManager.library, {
     requestAnimationFrame(frame);
   },
 
+  // The toolkit's loop, with the first frame drawn at once, in the task
+  // that starts the program, as a desktop toolkit draws a window when it is
+  // first shown. Emscripten's GLUT would draw it in the next animation
+  // frame, which the browser then holds back until the GPU has built the
+  // first draw's pipeline (in SwiftShader, 40-50 ms in one load of four);
+  // drawn now, that is done while the page waits for the next frame.
+  glutMainLoop__deps: ['$GLUT', 'glutReshapeWindow'],
+  glutMainLoop__sig: 'v',
+  glutMainLoop: function() {
+    _glutReshapeWindow(Module['canvas'].width, Module['canvas'].height);
+    if (GLUT.displayFunc) {{{ makeDynCall('v', 'GLUT.displayFunc') }}}();
+    throw 'unwind';
+  },
+
   lightingMenuCreate__deps: ['$lightingMenus'],
   lightingMenuCreate: function(id) {
     lightingMenus.byId[id] = {entries: [], button: -1};
