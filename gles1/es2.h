@@ -8,7 +8,8 @@
 
 // clang-format off
 #define GLES1_ES2_CALLS(X) \
-  X(AttachShader) X(BindAttribLocation) X(BindBuffer) X(BufferData) X(Clear) \
+  X(AttachShader) X(BindAttribLocation) X(BindBuffer) X(BufferData) \
+  X(BufferSubData) X(Clear) \
   X(ClearColor) X(ClearDepthf) X(CompileShader) X(CreateProgram) \
   X(CreateShader) X(CullFace) X(DeleteShader) X(DepthFunc) X(Disable) \
   X(DrawArrays) X(Enable) X(EnableVertexAttribArray) X(Finish) X(Flush) \

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "pipeline.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -133,38 +134,61 @@ bool Pipeline::linked() {
   return true;
 }
 
+// Each uniform is given a value only when it differs from the one it
+// holds: a frame's draws mostly change the modelview matrix alone, and
+// setting every uniform before each draw held frames back in the browser.
+// The colour is read only unlit, the lighting only lit.
 void Pipeline::setUniforms(const State &state) {
   const Uniforms &u = uniforms_;
-  es2_.UniformMatrix4fv(u.modelview, 1, GL_FALSE, state.modelview.data());
-  es2_.UniformMatrix4fv(u.projection, 1, GL_FALSE, state.projection.data());
-  es2_.Uniform1i(u.lighting, state.lighting);
-  es2_.Uniform4fv(u.colour, 1, state.colour.data());
-  if (!state.lighting) return;
+  Sent &sent = sent_;
+  if (sent.modelview.differs(state.modelview.data()))
+    es2_.UniformMatrix4fv(u.modelview, 1, GL_FALSE, state.modelview.data());
+  if (sent.projection.differs(state.projection.data()))
+    es2_.UniformMatrix4fv(u.projection, 1, GL_FALSE, state.projection.data());
+  const GLint lighting = state.lighting;
+  if (sent.lighting.differs(&lighting)) es2_.Uniform1i(u.lighting, lighting);
+  if (!state.lighting) {
+    if (sent.colour.differs(state.colour.data()))
+      es2_.Uniform4fv(u.colour, 1, state.colour.data());
+    return;
+  }
 
-  const math::Matrix3 normalMatrix = math::normalMatrix(state.modelview);
-  es2_.UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normalMatrix.data());
-  es2_.Uniform1i(u.normalizeNormal, state.normalize);
+  const GLint normalize = state.normalize;
+  if (sent.normalizeNormal.differs(&normalize))
+    es2_.Uniform1i(u.normalizeNormal, normalize);
+  const bool newModelview = sent.normalMatrixOf.differs(state.modelview.data());
+  const bool rescale = state.rescaleNormal && !state.normalize;
+  math::Matrix3 normalMatrix{};
+  if (newModelview || rescale)
+    normalMatrix = math::normalMatrix(state.modelview);
+  if (newModelview)
+    es2_.UniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normalMatrix.data());
   // Rescaling divides by the length the modelview's inverse gives the z
   // axis, the third row of the inverse, which is the normal matrix's third
   // column: it undoes a uniform scale and keeps the normal's own length.
   // Normalising does more, and makes it needless.
-  float scale = 1;
-  if (state.rescaleNormal && !state.normalize) {
+  GLfloat scale = 1;
+  if (rescale) {
     const float length = std::sqrt(normalMatrix[6] * normalMatrix[6] +
                                    normalMatrix[7] * normalMatrix[7] +
                                    normalMatrix[8] * normalMatrix[8]);
     if (length > 0) scale = 1 / length;
   }
-  es2_.Uniform1f(u.normalScale, scale);
+  if (sent.normalScale.differs(&scale)) es2_.Uniform1f(u.normalScale, scale);
   const Material &m = state.front;
   std::array<GLfloat, 3> scene{};
   for (size_t i = 0; i < 3; ++i)
     scene[i] = m.emission[i] + state.sceneAmbient[i] * m.ambient[i];
-  es2_.Uniform3fv(u.sceneColour, 1, scene.data());
-  es2_.Uniform4fv(u.materialAmbient, 1, m.ambient.data());
-  es2_.Uniform4fv(u.materialDiffuse, 1, m.diffuse.data());
-  es2_.Uniform4fv(u.materialSpecular, 1, m.specular.data());
-  es2_.Uniform1f(u.shininess, m.shininess);
+  if (sent.sceneColour.differs(scene.data()))
+    es2_.Uniform3fv(u.sceneColour, 1, scene.data());
+  if (sent.materialAmbient.differs(m.ambient.data()))
+    es2_.Uniform4fv(u.materialAmbient, 1, m.ambient.data());
+  if (sent.materialDiffuse.differs(m.diffuse.data()))
+    es2_.Uniform4fv(u.materialDiffuse, 1, m.diffuse.data());
+  if (sent.materialSpecular.differs(m.specular.data()))
+    es2_.Uniform4fv(u.materialSpecular, 1, m.specular.data());
+  if (sent.shininess.differs(&m.shininess))
+    es2_.Uniform1f(u.shininess, m.shininess);
 
   std::array<GLint, kLights> on{};
   std::array<Rgba, kLights> ambient{}, diffuse{}, specular{}, position{};
@@ -176,11 +200,66 @@ void Pipeline::setUniforms(const State &state) {
     specular[i] = light.specular;
     position[i] = light.position;
   }
-  es2_.Uniform1iv(u.lightOn, kLights, on.data());
-  es2_.Uniform4fv(u.lightAmbient, kLights, ambient[0].data());
-  es2_.Uniform4fv(u.lightDiffuse, kLights, diffuse[0].data());
-  es2_.Uniform4fv(u.lightSpecular, kLights, specular[0].data());
-  es2_.Uniform4fv(u.lightPosition, kLights, position[0].data());
+  if (sent.lightOn.differs(on.data()))
+    es2_.Uniform1iv(u.lightOn, kLights, on.data());
+  if (sent.lightAmbient.differs(ambient[0].data()))
+    es2_.Uniform4fv(u.lightAmbient, kLights, ambient[0].data());
+  if (sent.lightDiffuse.differs(diffuse[0].data()))
+    es2_.Uniform4fv(u.lightDiffuse, kLights, diffuse[0].data());
+  if (sent.lightSpecular.differs(specular[0].data()))
+    es2_.Uniform4fv(u.lightSpecular, kLights, specular[0].data());
+  if (sent.lightPosition.differs(position[0].data()))
+    es2_.Uniform4fv(u.lightPosition, kLights, position[0].data());
+}
+
+// WebGL draws from buffers only: the buffer mirrors the vertex array,
+// packed, and a draw uploads only the vertices it finds new or changed
+// since their last upload (a frame that draws the same array again
+// uploads nothing).
+void Pipeline::upload(const VertexArray &array, GLint first, GLsizei count) {
+  const size_t size = size_t(array.size);
+  const size_t stride =
+      array.stride ? size_t(array.stride) : size * sizeof(GLfloat);
+  Mirror &mirror = mirror_;
+  if (array.pointer != mirror.pointer || size != mirror.size ||
+      stride != mirror.stride) {
+    mirror.pointer = array.pointer;
+    mirror.size = size;
+    mirror.stride = stride;
+    mirror.known.clear();
+    mirror.uploaded = 0;
+    es2_.VertexAttribPointer(kPositionAttribute, array.size, GL_FLOAT, GL_FALSE,
+                             0, nullptr);
+  }
+  const size_t end = size_t(first) + size_t(count);
+  if (mirror.known.size() < end) {
+    mirror.known.resize(end, 0);
+    mirror.vertices.resize(end * size);
+  }
+  const auto *bytes = static_cast<const unsigned char *>(array.pointer);
+  const size_t vertexBytes = size * sizeof(GLfloat);
+  size_t from = end, to = 0;  // the vertices that changed
+  for (size_t i = size_t(first); i < end; ++i) {
+    GLfloat *kept = &mirror.vertices[i * size];
+    if (mirror.known[i] &&
+        std::memcmp(kept, bytes + i * stride, vertexBytes) == 0)
+      continue;
+    std::memcpy(kept, bytes + i * stride, vertexBytes);
+    mirror.known[i] = 1;
+    from = std::min(from, i);
+    to = i + 1;
+  }
+  if (from >= to) return;
+  if (mirror.uploaded < mirror.known.size()) {
+    es2_.BufferData(GL_ARRAY_BUFFER,
+                    GLsizeiptr(mirror.vertices.size() * sizeof(GLfloat)),
+                    mirror.vertices.data(), GL_DYNAMIC_DRAW);
+    mirror.uploaded = mirror.known.size();
+  } else {
+    es2_.BufferSubData(GL_ARRAY_BUFFER, GLintptr(from * vertexBytes),
+                       GLsizeiptr((to - from) * vertexBytes),
+                       &mirror.vertices[from * size]);
+  }
 }
 
 void Pipeline::draw(const State &state, GLenum mode, GLint first,
@@ -188,28 +267,19 @@ void Pipeline::draw(const State &state, GLenum mode, GLint first,
   const VertexArray &array = state.vertices;
   if (!array.enabled || array.pointer == nullptr || !linked()) return;
 
-  // WebGL draws from buffers only: the vertices drawn are copied into one.
-  const size_t size = size_t(array.size);
-  const size_t stride =
-      array.stride ? size_t(array.stride) : size * sizeof(GLfloat);
-  std::vector<GLfloat> &packed = packed_;  // kept: no allocation per frame
-  packed.resize(size * size_t(count));
-  const auto *bytes = static_cast<const unsigned char *>(array.pointer);
-  for (size_t i = 0; i < size_t(count); ++i)
-    std::memcpy(&packed[i * size], bytes + (size_t(first) + i) * stride,
-                size * sizeof(GLfloat));
-
-  es2_.UseProgram(program_);
+  // The layer's program and buffer are the only ones: bound once.
+  if (!bound_) {
+    es2_.UseProgram(program_);
+    es2_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
+    es2_.EnableVertexAttribArray(kPositionAttribute);
+    bound_ = true;
+  }
+  upload(array, first, count);
   setUniforms(state);
-  es2_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
-  es2_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed.size() * sizeof(GLfloat)),
-                  packed.data(), GL_STREAM_DRAW);
-  es2_.EnableVertexAttribArray(kPositionAttribute);
-  es2_.VertexAttribPointer(kPositionAttribute, array.size, GL_FLOAT, GL_FALSE,
-                           0, nullptr);
-  es2_.VertexAttrib3f(kNormalAttribute, state.normal[0], state.normal[1],
-                      state.normal[2]);
-  es2_.DrawArrays(mode, 0, count);
+  if (sent_.normal.differs(state.normal.data()))
+    es2_.VertexAttrib3f(kNormalAttribute, state.normal[0], state.normal[1],
+                        state.normal[2]);
+  es2_.DrawArrays(mode, first, count);
 }
 
 }  // namespace gles1

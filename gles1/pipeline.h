@@ -3,6 +3,8 @@
 // transform, per-vertex lighting, smooth colour.
 #pragma once
 
+#include <array>
+#include <cstring>
 #include <vector>
 
 #include "es2.h"
@@ -10,6 +12,7 @@
 namespace gles1 {
 
 struct State;
+struct VertexArray;
 
 class Pipeline {
  public:
@@ -38,18 +41,56 @@ class Pipeline {
 #undef GLES1_UNIFORM_MEMBER
   };
 
+  // The value a uniform was last given (none at first): differs(now)
+  // says whether now is another, and keeps it.
+  template <typename T, size_t N>
+  struct Last {
+    bool given = false;
+    std::array<T, N> value{};
+    bool differs(const T *now) {
+      if (given && std::memcmp(value.data(), now, sizeof value) == 0)
+        return false;
+      std::memcpy(value.data(), now, sizeof value);
+      given = true;
+      return true;
+    }
+  };
+  struct Sent {
+    Last<GLfloat, 16> modelview, projection;
+    Last<GLfloat, 16> normalMatrixOf;  // the modelview it was made from
+    Last<GLint, 1> lighting, normalizeNormal;
+    Last<GLfloat, 4> colour, materialAmbient, materialDiffuse, materialSpecular;
+    Last<GLfloat, 3> sceneColour;
+    Last<GLfloat, 1> shininess, normalScale;
+    Last<GLint, 8> lightOn;
+    Last<GLfloat, 4 * 8> lightAmbient, lightDiffuse, lightSpecular,
+        lightPosition;
+    Last<GLfloat, 3> normal;  // the normal attribute's
+  };
+  // The vertex array as the buffer holds it: which vertices it has, packed.
+  struct Mirror {
+    const void *pointer = nullptr;
+    size_t size = 0, stride = 0;
+    std::vector<char> known;  // one a vertex: 1 once it has been uploaded
+    std::vector<GLfloat> vertices;
+    size_t uploaded = 0;  // vertices the buffer has room for
+  };
+
   enum class Link { pending, done, failed };
 
   GLuint compile(GLenum type, const char *source);
   bool linked();
   void setUniforms(const State &state);
+  void upload(const VertexArray &array, GLint first, GLsizei count);
 
   const Es2 &es2_;
   GLuint vertexShader_ = 0, fragmentShader_ = 0, program_ = 0;
   Link link_ = Link::pending;
   GLuint buffer_ = 0;
   Uniforms uniforms_{};
-  std::vector<GLfloat> packed_;
+  Sent sent_;
+  bool bound_ = false;
+  Mirror mirror_;
 };
 
 }  // namespace gles1

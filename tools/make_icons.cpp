@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // The build names the application (CMakeLists.txt).
 constexpr char kApplicationId[] = APPLICATION_ID;
 constexpr int kDrawnSize = 1024;
-constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 192, 256, 512};
 constexpr int kWindowIconSizes[] = {48, 64, 128};
 // A pose with three faces towards the viewer, each lit differently.
 constexpr GLfloat kRotX = 20.0f, kRotY = 28.0f;

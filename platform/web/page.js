@@ -124,17 +124,62 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // lightingIdle() once per frame the browser shows, until it returns 0.
-  lightingRunEachFrame__deps: ['$lightingCall'],
-  lightingRunEachFrame: function() {
-    function frame() {
-      var more = 0;
-      lightingCall(function() {
-        more = _lightingIdle();
-      });
-      if (more && !ABORT) requestAnimationFrame(frame);
+  // The toolkit's work in the frames the browser shows, in one animation
+  // frame callback each: the idle pass, lightingIdle(), once a frame until
+  // it returns 0, then the redisplay asked for (by the idle pass too), drawn
+  // in the same frame. Emscripten's GLUT would draw it in an animation
+  // frame of its own, the next.
+  $lightingFrame__deps: ['$lightingCall', '$GLUT'],
+  $lightingFrame: {
+    idle: false,
+    redisplay: false,
+    requested: false,
+    request: function() {
+      if (lightingFrame.requested || ABORT) return;
+      lightingFrame.requested = true;
+      requestAnimationFrame(lightingFrame.run);
+    },
+    run: function() {
+      lightingFrame.requested = false;
+      if (lightingFrame.idle)
+        lightingCall(function() {
+          lightingFrame.idle = !!_lightingIdle();
+        });
+      if (lightingFrame.redisplay && GLUT.displayFunc) {
+        lightingFrame.redisplay = false;
+        lightingCall(function() {
+          {{{ makeDynCall('v', 'GLUT.displayFunc') }}}();
+        });
+      }
+      if (lightingFrame.idle || lightingFrame.redisplay) lightingFrame.request();
     }
-    requestAnimationFrame(frame);
+  },
+
+  lightingRunEachFrame__deps: ['$lightingFrame'],
+  lightingRunEachFrame: function() {
+    lightingFrame.idle = true;
+    lightingFrame.request();
+  },
+
+  glutPostRedisplay__deps: ['$lightingFrame'],
+  glutPostRedisplay__sig: 'v',
+  glutPostRedisplay: function() {
+    lightingFrame.redisplay = true;
+    lightingFrame.request();
+  },
+
+  // The toolkit's loop, with the first frame drawn at once, in the task
+  // that starts the program, as a desktop toolkit draws a window when it is
+  // first shown. Emscripten's GLUT would draw it in the next animation
+  // frame, which the browser then holds back until the GPU has built the
+  // first draw's pipeline (in SwiftShader, 40-50 ms in one load of four);
+  // drawn now, that is done while the page waits for the next frame.
+  glutMainLoop__deps: ['$GLUT', 'glutReshapeWindow'],
+  glutMainLoop__sig: 'v',
+  glutMainLoop: function() {
+    _glutReshapeWindow(Module['canvas'].width, Module['canvas'].height);
+    if (GLUT.displayFunc) {{{ makeDynCall('v', 'GLUT.displayFunc') }}}();
+    throw 'unwind';
   },
 
   lightingMenuCreate__deps: ['$lightingMenus'],

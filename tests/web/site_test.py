@@ -1,0 +1,173 @@
+# SPDX-License-Identifier: MIT
+"""The site as a web app, in headless Chromium: installable from its
+manifest, kept by its service worker for visits with no network, replaced
+by a new build on the next visit, and held to its Content-Security-Policy.
+Each test serves the site on an origin of its own (a fresh port), so that
+no service worker of another test answers. LIGHTING_SITE names the site's
+folder."""
+import io
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import urllib.parse
+
+from PIL import Image
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
+import cube_model  # noqa: E402
+from headless import Browser, Site, wait_for  # noqa: E402
+
+PAGE_SOURCES = os.path.join(os.path.dirname(__file__), "..", "..", "platform", "web")
+TITLE = "15 - Lighting"
+
+
+def is_grey_cube(image):
+    lit = cube_model.lit_pixels(image)
+    return len(lit) > 500 and all(map(cube_model.on_grey_line, lit))
+
+
+class SiteTestCase(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = Browser(400, 300)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+
+    def serve(self, folder=None):
+        site = Site(folder or os.environ["LIGHTING_SITE"])
+        self.addCleanup(site.close)
+        return site
+
+    def visit(self, url):
+        """Opens the page and waits until the service worker has it."""
+        self.browser.open(url)
+        self.browser.wait_for_look("the grey cube", is_grey_cube)
+        wait_for(lambda: self.browser.js(
+            "return !!navigator.serviceWorker.controller;"), "the service worker")
+
+    def fetch(self, url):
+        """The bytes at url, as the page fetches them."""
+        data = self.browser.driver.execute_async_script(
+            "var done = arguments[1];"
+            "fetch(arguments[0]).then(function (r) { return r.arrayBuffer(); })"
+            ".then(function (b) { done(Array.from(new Uint8Array(b))); });", url)
+        return bytes(data)
+
+
+class InstallTest(SiteTestCase):
+    def test_the_manifest_names_the_app_and_its_icons_and_it_installs(self):
+        site = self.serve()
+        self.visit(site.url)
+        self.assertEqual(self.browser.cdp("Page.getInstallabilityErrors"),
+                         {"installabilityErrors": []})
+        answer = self.browser.cdp("Page.getAppManifest")
+        self.assertEqual(answer["errors"], [])
+        manifest = json.loads(answer["data"])
+        self.assertEqual((manifest["name"], manifest["short_name"]), (TITLE, "Lighting"))
+        self.assertEqual((manifest["start_url"], manifest["display"]), (".", "standalone"))
+        sizes = []
+        for icon in manifest["icons"]:
+            url = urllib.parse.urljoin(answer["url"], icon["src"])
+            image = Image.open(io.BytesIO(self.fetch(url)))
+            self.assertEqual(f"{image.width}x{image.height}", icon["sizes"], icon["src"])
+            sizes.append(icon["sizes"])
+        self.assertEqual(sorted(sizes), ["192x192", "512x512"])
+
+
+class OfflineTest(SiteTestCase):
+    def test_after_a_first_visit_the_page_starts_with_the_server_gone(self):
+        site = self.serve()
+        self.visit(site.url + "?-iconic")
+        site.close()
+        for address in (site.url, site.url + "index.html?two+words"):
+            with self.subTest(address):
+                self.browser.open(address)
+                self.browser.wait_for_look("the grey cube, offline", is_grey_cube)
+                self.assertEqual(self.browser.driver.title, TITLE)
+
+
+class NewVersionTest(SiteTestCase):
+    def test_a_new_build_replaces_the_kept_site_on_the_next_visit(self):
+        folder = tempfile.mkdtemp(prefix="lighting-site-")
+        self.addCleanup(shutil.rmtree, folder)
+        shutil.copytree(os.environ["LIGHTING_SITE"], folder, dirs_exist_ok=True)
+        site = self.serve(folder)
+        self.visit(site.url)
+        old = self.browser.js("return caches.keys();")
+
+        # The same build step, from a page that says it is new.
+        with open(os.path.join(PAGE_SOURCES, "index.html"), encoding="utf-8") as f:
+            page = f.read().replace(f"<title>{TITLE}</title>", f"<title>{TITLE} (new)</title>")
+        source = os.path.join(folder, "new-index.html")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write(page)
+        subprocess.run([sys.executable, os.path.join(PAGE_SOURCES, "make_site.py"), source,
+                        os.path.join(PAGE_SOURCES, "service-worker.js"), folder], check=True)
+
+        self.browser.open(site.url)
+        wait_for(lambda: self.browser.driver.title == f"{TITLE} (new)", "the new page")
+        self.browser.wait_for_look("the grey cube", is_grey_cube)
+        kept = wait_for(lambda: (lambda keys: keys != old and len(keys) == 1 and keys)(
+            self.browser.js("return caches.keys();")), "the old version's cache to go")
+        self.assertNotEqual(kept, old)
+
+
+# (what, script that tries it and returns what it got)
+FORBIDDEN = (
+    ("an inline script", """
+        var s = document.createElement('script');
+        s.textContent = 'window.ran = true;';
+        document.body.appendChild(s);
+        return window.ran === true;"""),
+    # Later, from the page's own task: DevTools' evaluation may eval.
+    ("eval", """
+        return new Promise(function (done) {
+          setTimeout(function () {
+            try { done(eval('true')); } catch (e) { done(false); }
+          });
+        });"""),
+    ("an inline style", """
+        var s = document.createElement('style');
+        s.textContent = 'body { margin: 7px; }';
+        document.head.appendChild(s);
+        return getComputedStyle(document.body).marginTop === '7px';"""),
+    ("a script of another origin", """
+        var s = document.createElement('script');
+        s.src = 'http://localhost:' + location.port + '/lighting.js';
+        document.body.appendChild(s);
+        return new Promise(function (done) {
+          s.onload = function () { done(true); };
+          s.onerror = function () { done(false); };
+        });"""),
+)
+
+
+class ContentSecurityPolicyTest(SiteTestCase):
+    def test_the_page_loads_with_a_clean_console(self):
+        site = self.serve()
+        self.browser.console()  # what earlier pages wrote
+        self.visit(site.url)
+        self.browser.wait_for_frames(3)
+        self.assertEqual(self.browser.console(), [])
+
+    def test_what_the_policy_forbids_is_refused_and_reported(self):
+        site = self.serve()
+        self.visit(site.url)
+        for what, attempt in FORBIDDEN:
+            with self.subTest(what):
+                self.browser.js("window.violations = [];"
+                                "document.addEventListener('securitypolicyviolation',"
+                                "  function (e) { violations.push(e.effectiveDirective); });")
+                self.assertFalse(self.browser.js(attempt), f"{what} ran")
+                wait_for(lambda: self.browser.js("return violations.length;"),
+                         f"{what} reported")
+
+
+if __name__ == "__main__":
+    unittest.main()
