@@ -23,7 +23,7 @@ void glGetPointerv(GLenum name, void **pointer) {
 void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
   if (first < 0 || count < 0) return fail(GL_INVALID_VALUE);
   State &state = current();
-  state.pipeline->draw(state, mode, first, count);
+  if (!state.lost) state.pipeline->draw(state, mode, first, count);
 }
 
 }  // extern "C"

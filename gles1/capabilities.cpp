@@ -44,6 +44,16 @@ bool isMissingCapability(GLenum cap) {
   }
 }
 
+// The driver's capability as the program last set it.
+void keepDriverCapability(DriverState &driver, GLenum cap, bool on) {
+  for (auto &[kept, keptOn] : driver.capabilities)
+    if (kept == cap) {
+      keptOn = on;
+      return;
+    }
+  driver.capabilities.emplace_back(cap, on);
+}
+
 void setCapability(GLenum cap, bool on) {
   State &state = current();
   if (bool *flag = layerCapability(cap)) {
@@ -51,10 +61,9 @@ void setCapability(GLenum cap, bool on) {
     if (cap == GL_COLOR_MATERIAL) trackColour(state);
   } else if (isMissingCapability(cap)) {
     fail(GL_INVALID_ENUM);
-  } else if (on) {
-    state.es2.Enable(cap);
   } else {
-    state.es2.Disable(cap);
+    keepDriverCapability(state.driver, cap, on);
+    on ? state.es2.Enable(cap) : state.es2.Disable(cap);
   }
 }
 

@@ -15,6 +15,8 @@ class Pipeline {
  public:
   // Starts compiling and linking with the current context.
   explicit Pipeline(const Es2 &es2);
+  // Deletes what it made.
+  ~Pipeline();
   Pipeline(const Pipeline &) = delete;
   Pipeline &operator=(const Pipeline &) = delete;
 

@@ -8,6 +8,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "es2.h"
 #include "matrix.h"
@@ -42,6 +44,19 @@ struct VertexArray {
   const void *pointer = nullptr;
 };
 
+// What the layer passes on to the driver, kept to be given again to a
+// context that comes back empty after a loss.
+struct DriverState {
+  std::vector<std::pair<GLenum, bool>> capabilities;  // as last set
+  GLenum depthFunc = GL_LESS;
+  Rgba clearColour{0, 0, 0, 0};
+  GLfloat clearDepth = 1;
+  GLenum cullFace = GL_BACK;
+  GLenum frontFace = GL_CCW;
+  std::array<GLint, 4> viewport{};
+  bool viewportSet = false;
+};
+
 class Pipeline;
 
 struct State {
@@ -50,6 +65,9 @@ struct State {
 
   Es2 es2;
   std::unique_ptr<Pipeline> pipeline;
+  // No driver to draw with: the context is lost, or there never was one.
+  bool lost = false;
+  DriverState driver;
 
   GLenum matrixMode = GL_MODELVIEW;
   math::Matrix modelview = math::identity();
