@@ -100,6 +100,10 @@ Pipeline::~Pipeline() {
   es2_.DeleteBuffers(1, &buffer_);
 }
 
+void Pipeline::forget() {
+  vertexShader_ = fragmentShader_ = program_ = buffer_ = 0;
+}
+
 GLuint Pipeline::compile(GLenum type, const char *source) {
   const GLuint shader = es2_.CreateShader(type);
   es2_.ShaderSource(shader, 1, &source, nullptr);

@@ -58,6 +58,8 @@ State::State(const Es2 &driver)
 State::~State() = default;
 
 void beginContext() {
+  // The earlier context's objects are not the new one's to delete.
+  if (currentState && currentState->pipeline) currentState->pipeline->forget();
   const bool present = hasCurrentContext();
   currentState = std::make_unique<State>(present ? loadEs2() : noDriver());
   currentState->lost = !present;

@@ -119,7 +119,8 @@ bool contextKindUnderTest(ContextKind &kind) {
   return false;
 }
 
-EglContext::EglContext(int width, int height, ContextKind kind)
+EglContext::EglContext(int width, int height, ContextKind kind,
+                       [[maybe_unused]] bool freshLayerState)
     : width_(width), height_(height) {
   const KindTraits traits = traitsOf(kind);
   display_ = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA,
@@ -150,7 +151,7 @@ EglContext::EglContext(int width, int height, ContextKind kind)
     return;
   }
 #if LIGHTING_GLES1_LAYER
-  gles1::beginContext();
+  if (freshLayerState) gles1::beginContext();
 #endif
   const auto *versionText =
       reinterpret_cast<const char *>(glGetString(GL_VERSION));
