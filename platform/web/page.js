@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page's side of the web platform layer: what the program reads of the
 // page (its address, its size) and the toolkit's pop-up menu, which
-// Emscripten's GLUT does not have.
+// Emscripten's GLUT does not have; and the program's pause and words when
+// the browser takes WebGL away or has none.
 mergeInto(LibraryManager.library, {
   // The address of this script, read while it runs for the first time; and
   // the program's end. exit() keeps Emscripten's runtime alive for the
