@@ -19,14 +19,21 @@ CONTEXT = ("var gl = document.getElementById('canvas').getContext('webgl');"
            " || gl.getExtension('WEBGL_lose_context');"
            "var loss = window.contextLoss;")
 # Animation frames the context stays lost: a cube that went on turning
-# meanwhile would be this many passes further on.
+# meanwhile would be this many passes further on (half the 180 after which
+# its outline comes back).
 LOST_FRAMES = 90
-# Passes the cube may turn between a screenshot and the loss, and between
-# the return and the next screenshot.
-SLACK = 30
+# Counts the page's animation frames, in which its idle pass runs.
+COUNT_FRAMES = ("window.framesSeen = 0;"
+                "(function count() { ++framesSeen; requestAnimationFrame(count); })();")
+# Passes by which a screenshot may lag the frames counted, or an event
+# come after its call.
+LAG = 4
 
 
 class ContextLossTest(PageTestCase):
+    def frames(self):
+        return self.browser.js("return framesSeen;")
+
     def lose_context(self):
         self.browser.js(CONTEXT + "loss.loseContext();")
         wait_for(lambda: self.browser.js(CONTEXT + "return gl.isContextLost();"),
@@ -36,23 +43,52 @@ class ContextLossTest(PageTestCase):
         box = cube_model.bounding_box(image)
         return cube_model.poses(box, self.width, self.height)
 
+    def counted_look(self, what, look):
+        """The first screenshot that looks so, and the frames counted just
+        before and after it was taken."""
+        seen = []
+
+        def looks_so():
+            first = self.frames()
+            image = self.browser.screenshot()
+            seen[:] = [image, first, self.frames()]
+            return look(image)
+
+        try:
+            wait_for(looks_so, what)
+        except AssertionError:
+            self.save(seen[0], "seen")
+            raise
+        return seen
+
     def test_a_context_given_back_draws_the_cube_as_it_was_and_turns_on(self):
         self.choose("Color Material")
         self.wait_for_look("red, green and blue faces", self.is_coloured)
+        self.browser.js(COUNT_FRAMES)
         self.browser.wait_for_frames(60)  # well away from the first pose
         self.browser.console()  # what came before
-        before = self.passes(self.browser.screenshot())
-        self.lose_context()
+        image, before_first, before_last = self.counted_look(
+            "the coloured cube", self.is_coloured)
+        before = self.passes(image)
+        lost_at = self.browser.js(CONTEXT + "loss.loseContext(); return framesSeen;")
+        wait_for(lambda: self.browser.js(CONTEXT + "return gl.isContextLost();"),
+                 "the context to be lost")
         self.browser.wait_for_frames(LOST_FRAMES)
-        self.browser.js(CONTEXT + "loss.restoreContext();")
-        image = self.wait_for_look("the faces in their colours again", self.is_coloured)
+        back_at = self.browser.js(CONTEXT + "loss.restoreContext(); return framesSeen;")
+        image, after_first, after_last = self.counted_look(
+            "the faces in their colours again", self.is_coloured)
         after = self.passes(image)
+        # The passes the cube turned between the screenshots: those of the
+        # frames counted before the loss and after the return, none while
+        # the context was lost.
+        fewest = (lost_at - before_last) + (after_first - back_at) - LAG
+        most = (lost_at - before_first) + (after_last - back_at) + LAG
         steps = sorted((b - a) % 180 for a in before for b in after)
-        if not steps or steps[0] > SLACK:
+        turned = [step for step in steps if fewest <= step <= most]
+        if not turned:
             self.save(image, "after")
-        self.assertTrue(steps, "the outline is no pose of the cube")
-        self.assertLessEqual(steps[0], SLACK,
-                             f"passes {before} before the loss, {after} after")
+        self.assertTrue(turned, f"passes {before} before the loss and {after} after; "
+                                f"between {fewest} and {most} expected")
         self.browser.wait_for_frames(3)
         self.assertNotEqual(self.browser.screenshot().tobytes(), image.tobytes(),
                             "the cube does not turn")
@@ -72,10 +108,14 @@ def console_errors(browser):
     return [line for line in browser.console() if "Uncaught" in line]
 
 
-# (what is missing, how the browser lacks it, what the page says)
+# (what is missing, the browser's flags and a script run before the page's
+# that take it away, what the page says)
 MISSING = (
-    ("WebGL", ("--disable-webgl",), "This page draws with WebGL"),
-    ("WebAssembly", ("--js-flags=--jitless",), "This page runs its program as WebAssembly"),
+    ("WebGL", ("--disable-webgl",), "", "This page draws with WebGL"),
+    ("WebGL at all", (), "delete window.WebGLRenderingContext;",
+     "This page draws with WebGL, which this browser does not have"),
+    ("WebAssembly", ("--js-flags=--jitless",), "",
+     "This page runs its program as WebAssembly"),
 )
 
 
@@ -90,9 +130,11 @@ class MissingTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.site.close()
 
-    def browser(self, flags):
+    def browser(self, flags, script):
         browser = Browser(flags=flags)
         self.addCleanup(browser.close)
+        if script:
+            browser.cdp("Page.addScriptToEvaluateOnNewDocument", source=script)
         browser.open(self.site.url)
         return browser
 
@@ -101,9 +143,9 @@ class MissingTest(unittest.TestCase):
                           "return e.hidden ? '' : e.innerText;")
 
     def test_the_page_says_what_the_browser_lacks(self):
-        for missing, flags, words in MISSING:
+        for missing, flags, script, words in MISSING:
             with self.subTest(missing):
-                browser = self.browser(flags)
+                browser = self.browser(flags, script)
                 text = wait_for(lambda: self.shown_text(browser), "the page's words")
                 self.assertIn(words, text)
                 self.assertNotIn("ended", text)
