@@ -46,12 +46,14 @@ bool isMissingCapability(GLenum cap) {
 
 // The driver's capability as the program last set it.
 void keepDriverCapability(DriverState &driver, GLenum cap, bool on) {
-  for (auto &[kept, keptOn] : driver.capabilities)
-    if (kept == cap) {
-      keptOn = on;
-      return;
+  unsigned bit = 1;
+  for (GLenum known : DriverState::kCapabilities) {
+    if (known == cap) {
+      driver.set |= bit;
+      driver.on = on ? driver.on | bit : driver.on & ~bit;
     }
-  driver.capabilities.emplace_back(cap, on);
+    bit <<= 1;
+  }
 }
 
 void setCapability(GLenum cap, bool on) {

@@ -31,8 +31,12 @@ Es2 noDriver() {
 void giveDriverState(const State &state) {
   const DriverState &driver = state.driver;
   const Es2 &es2 = state.es2;
-  for (const auto &[cap, on] : driver.capabilities)
-    on ? es2.Enable(cap) : es2.Disable(cap);
+  unsigned bit = 1;
+  for (GLenum cap : DriverState::kCapabilities) {
+    if (driver.set & bit)
+      (driver.on & bit) ? es2.Enable(cap) : es2.Disable(cap);
+    bit <<= 1;
+  }
   es2.DepthFunc(driver.depthFunc);
   const Rgba &c = driver.clearColour;
   es2.ClearColor(c[0], c[1], c[2], c[3]);

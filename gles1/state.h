@@ -8,8 +8,6 @@
 #include <array>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "es2.h"
 #include "matrix.h"
@@ -47,7 +45,13 @@ struct VertexArray {
 // What the layer passes on to the driver, kept to be given again to a
 // context that comes back empty after a loss.
 struct DriverState {
-  std::vector<std::pair<GLenum, bool>> capabilities;  // as last set
+  // The capabilities OpenGL ES 2 shares with OpenGL ES 1.1; bit i of set
+  // is kCapabilities[i] set by the program, of on the value it was set to.
+  static constexpr GLenum kCapabilities[] = {
+      GL_BLEND,           GL_CULL_FACE,           GL_DEPTH_TEST,
+      GL_DITHER,          GL_POLYGON_OFFSET_FILL, GL_SAMPLE_ALPHA_TO_COVERAGE,
+      GL_SAMPLE_COVERAGE, GL_SCISSOR_TEST,        GL_STENCIL_TEST};
+  unsigned set = 0, on = 0;
   GLenum depthFunc = GL_LESS;
   Rgba clearColour{0, 0, 0, 0};
   GLfloat clearDepth = 1;
