@@ -9,7 +9,10 @@
   var again = document.getElementById('start-again');
 
   // words, and whether loading the page again may help; null hides them.
+  // They hide the canvas, which a browser draws as it likes once its
+  // context is lost for good (Chromium: white, with an icon).
   Module.onNotice = function(words, reloading) {
+    box.style.background = words === null ? '' : '#000';
     if (words === null) {
       box.hidden = true;
       return;

@@ -102,6 +102,13 @@ class ContextLossTest(PageTestCase):
         self.assertIn("has not given it back", text)
         self.assertTrue(self.browser.js(
             "return !document.getElementById('start-again').hidden;"))
+        # Light words on the page's black, not on what the browser shows
+        # for a canvas lost for good.
+        image = self.browser.screenshot().convert("L")
+        dark = sum(1 for v in image.getdata() if v < 60)
+        if dark < 0.8 * self.width * self.height:
+            self.save(image, "words")
+        self.assertGreater(dark, 0.8 * self.width * self.height)
 
 
 def console_errors(browser):
