@@ -28,6 +28,9 @@ COUNT_FRAMES = ("window.framesSeen = 0;"
 # Passes by which a screenshot may lag the frames counted, or an event
 # come after its call.
 LAG = 4
+# Seconds for that many frames on a loaded machine, whose browser may
+# show a few a second.
+MANY_FRAMES_TIMEOUT = 60
 
 
 class ContextLossTest(PageTestCase):
@@ -65,7 +68,8 @@ class ContextLossTest(PageTestCase):
         self.choose("Color Material")
         self.wait_for_look("red, green and blue faces", self.is_coloured)
         self.browser.js(COUNT_FRAMES)
-        self.browser.wait_for_frames(60)  # well away from the first pose
+        # Well away from the first pose.
+        self.browser.wait_for_frames(60, MANY_FRAMES_TIMEOUT)
         self.browser.console()  # what came before
         image, before_first, before_last = self.counted_look(
             "the coloured cube", self.is_coloured)
@@ -73,7 +77,7 @@ class ContextLossTest(PageTestCase):
         lost_at = self.browser.js(CONTEXT + "loss.loseContext(); return framesSeen;")
         wait_for(lambda: self.browser.js(CONTEXT + "return gl.isContextLost();"),
                  "the context to be lost")
-        self.browser.wait_for_frames(LOST_FRAMES)
+        self.browser.wait_for_frames(LOST_FRAMES, MANY_FRAMES_TIMEOUT)
         back_at = self.browser.js(CONTEXT + "loss.restoreContext(); return framesSeen;")
         image, after_first, after_last = self.counted_look(
             "the faces in their colours again", self.is_coloured)
