@@ -24,7 +24,7 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
   if (mode > GL_TRIANGLE_FAN) return fail(GL_INVALID_ENUM);  // GL_POINTS is 0
   if (first < 0 || count < 0) return fail(GL_INVALID_VALUE);
   State &state = current();
-  state.pipeline->draw(state, mode, first, count);
+  if (!state.lost) state.pipeline->draw(state, mode, first, count);
 }
 
 }  // extern "C"

@@ -44,6 +44,18 @@ bool isMissingCapability(GLenum cap) {
   }
 }
 
+// The driver's capability as the program last set it.
+void keepDriverCapability(DriverState &driver, GLenum cap, bool on) {
+  unsigned bit = 1;
+  for (GLenum known : DriverState::kCapabilities) {
+    if (known == cap) {
+      driver.set |= bit;
+      driver.on = on ? driver.on | bit : driver.on & ~bit;
+    }
+    bit <<= 1;
+  }
+}
+
 void setCapability(GLenum cap, bool on) {
   State &state = current();
   if (bool *flag = layerCapability(cap)) {
@@ -51,10 +63,9 @@ void setCapability(GLenum cap, bool on) {
     if (cap == GL_COLOR_MATERIAL) trackColour(state);
   } else if (isMissingCapability(cap)) {
     fail(GL_INVALID_ENUM);
-  } else if (on) {
-    state.es2.Enable(cap);
   } else {
-    state.es2.Disable(cap);
+    keepDriverCapability(state.driver, cap, on);
+    on ? state.es2.Enable(cap) : state.es2.Disable(cap);
   }
 }
 

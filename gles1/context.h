@@ -20,7 +20,22 @@ namespace gles1 {
 
 // Starts OpenGL ES 1.1's initial state for the OpenGL ES 2 context now
 // current, and forgets any earlier context's. Calls made before any start
-// start one themselves (a page has one context).
+// start one themselves (a page has one context). Without a current
+// context (a browser without WebGL) the layer keeps its state and calls no
+// driver.
 void beginContext();
+
+// The current context was lost (a browser's WebGL context, when the GPU
+// resets: its objects are gone and its calls do nothing): the layer lets go
+// of its shader program and buffer and draws nothing until restoreContext.
+void loseContext();
+
+// The lost context is back, empty: the layer builds its shader program and
+// buffer anew and gives the driver again the state the program had set in
+// it (capabilities, depth and clear values, culling, viewport). The rest
+// (matrices, lights, materials, colour material, the vertex array) was
+// always the layer's own and is as it was, so the next draw is the one
+// that would have come.
+void restoreContext();
 
 }  // namespace gles1

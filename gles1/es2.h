@@ -11,7 +11,8 @@
   X(AttachShader) X(BindAttribLocation) X(BindBuffer) X(BufferData) \
   X(BufferSubData) X(Clear) \
   X(ClearColor) X(ClearDepthf) X(CompileShader) X(CreateProgram) \
-  X(CreateShader) X(CullFace) X(DeleteShader) X(DepthFunc) X(Disable) \
+  X(CreateShader) X(CullFace) X(DeleteBuffers) X(DeleteProgram) \
+  X(DeleteShader) X(DepthFunc) X(Disable) \
   X(DrawArrays) X(Enable) X(EnableVertexAttribArray) X(Finish) X(Flush) \
   X(FrontFace) X(GenBuffers) X(GetError) X(GetFloatv) X(GetIntegerv) \
   X(GetProgramInfoLog) X(GetProgramiv) X(GetShaderInfoLog) X(GetShaderiv) \
@@ -29,7 +30,12 @@ struct Es2 {
 #undef GLES1_ES2_MEMBER
 };
 
-// The driver's calls for the current context.
+// Whether a context is current: without one, the layer calls no driver.
+bool hasCurrentContext();
+
+// The driver's calls for the current context. On the web, the first load
+// also watches the context's canvas for the browser taking WebGL away and
+// giving it back (loseContext and restoreContext, context.h).
 Es2 loadEs2();
 
 }  // namespace gles1

@@ -8,10 +8,12 @@
 
 namespace gles1 {
 
+bool hasCurrentContext() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
+
 Es2 loadEs2() {
   Es2 es2;
 #define GLES1_LOAD(name) \
-  es2.name =                      \
+  es2.name =             \
       reinterpret_cast<decltype(es2.name)>(eglGetProcAddress("gl" #name));
   GLES1_ES2_CALLS(GLES1_LOAD)
 #undef GLES1_LOAD

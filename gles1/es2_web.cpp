@@ -1,14 +1,49 @@
 // SPDX-License-Identifier: MIT
 // The browser's WebGL calls under the names Emscripten gives them besides
-// the usual ones, emscripten_gl*, for programs that define gl* themselves.
+// the usual ones, emscripten_gl*, for programs that define gl* themselves;
+// and the context's loss and return, which only a browser has.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5_webgl.h>
+
+#include "context.h"
 #include "es2.h"
 
-#define GLES1_DECLARE(name) \
-  extern "C" decltype(::gl##name) emscripten_gl##name;
+#define GLES1_DECLARE(name) extern "C" decltype(::gl##name) emscripten_gl##name;
 GLES1_ES2_CALLS(GLES1_DECLARE)
 #undef GLES1_DECLARE
 
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void gles1ContextLost() { gles1::loseContext(); }
+EMSCRIPTEN_KEEPALIVE void gles1ContextRestored() { gles1::restoreContext(); }
+
+}  // extern "C"
+
+namespace {
+
+// The page's canvas (the one Emscripten's toolkit draws on), watched:
+// the browser restores a lost context only when the loss's default action
+// is prevented. Emscripten's WebGL context object stays the same across
+// a loss, so its context table needs nothing.
+// clang-format off
+EM_JS(void, gles1WatchCanvas, (), {
+  var canvas = Module['canvas'];
+  if (!canvas) return;
+  canvas.addEventListener('webglcontextlost', function(event) {
+    event.preventDefault();
+    _gles1ContextLost();
+  });
+  canvas.addEventListener('webglcontextrestored', function() {
+    _gles1ContextRestored();
+  });
+});
+// clang-format on
+
+}  // namespace
+
 namespace gles1 {
+
+bool hasCurrentContext() { return emscripten_webgl_get_current_context() != 0; }
 
 namespace {
 
@@ -20,6 +55,11 @@ void noFlush() {}
 }  // namespace
 
 Es2 loadEs2() {
+  static bool watching = false;
+  if (!watching) {
+    watching = true;
+    gles1WatchCanvas();
+  }
   Es2 es2;
 #define GLES1_LOAD(name) es2.name = &emscripten_gl##name;
   GLES1_ES2_CALLS(GLES1_LOAD)

@@ -94,6 +94,19 @@ Pipeline::Pipeline(const Es2 &es2) : es2_(es2) {
   es2_.GenBuffers(1, &buffer_);
 }
 
+Pipeline::~Pipeline() {
+  if (link_ == Link::pending) {
+    es2_.DeleteShader(vertexShader_);
+    es2_.DeleteShader(fragmentShader_);
+  }
+  es2_.DeleteProgram(program_);
+  es2_.DeleteBuffers(1, &buffer_);
+}
+
+void Pipeline::forget() {
+  vertexShader_ = fragmentShader_ = program_ = buffer_ = 0;
+}
+
 GLuint Pipeline::compile(GLenum type, const char *source) {
   const GLuint shader = es2_.CreateShader(type);
   es2_.ShaderSource(shader, 1, &source, nullptr);

@@ -18,6 +18,8 @@ class Pipeline {
  public:
   // Starts compiling and linking with the current context.
   explicit Pipeline(const Es2 &es2);
+  // Deletes what it made, unless forgotten.
+  ~Pipeline();
   Pipeline(const Pipeline &) = delete;
   Pipeline &operator=(const Pipeline &) = delete;
 
@@ -25,6 +27,9 @@ class Pipeline {
   // nothing where the driver could not build the shaders (said once, on
   // stderr).
   void draw(const State &state, GLenum mode, GLint first, GLsizei count);
+
+  // What it made went with its context: nothing is left to delete.
+  void forget();
 
  private:
   // The shader's uniforms, each member named as the uniform it locates.

@@ -10,6 +10,43 @@ namespace {
 
 std::unique_ptr<State> currentState;
 
+// A driver call that does nothing and answers zero.
+template <typename Call>
+struct Nothing;
+template <typename Result, typename... Arguments>
+struct Nothing<Result (*)(Arguments...)> {
+  static Result call(Arguments...) { return Result(); }
+};
+
+// The calls of a layer with no context to draw with.
+Es2 noDriver() {
+  Es2 es2;
+#define GLES1_NOTHING(name) es2.name = &Nothing<decltype(es2.name)>::call;
+  GLES1_ES2_CALLS(GLES1_NOTHING)
+#undef GLES1_NOTHING
+  return es2;
+}
+
+// The driver's side of the state, given to a context that has none.
+void giveDriverState(const State &state) {
+  const DriverState &driver = state.driver;
+  const Es2 &es2 = state.es2;
+  unsigned bit = 1;
+  for (GLenum cap : DriverState::kCapabilities) {
+    if (driver.set & bit)
+      (driver.on & bit) ? es2.Enable(cap) : es2.Disable(cap);
+    bit <<= 1;
+  }
+  es2.DepthFunc(driver.depthFunc);
+  const Rgba &c = driver.clearColour;
+  es2.ClearColor(c[0], c[1], c[2], c[3]);
+  es2.ClearDepthf(driver.clearDepth);
+  es2.CullFace(driver.cullFace);
+  es2.FrontFace(driver.frontFace);
+  const auto &v = driver.viewport;
+  if (driver.viewportSet) es2.Viewport(v[0], v[1], v[2], v[3]);
+}
+
 }  // namespace
 
 State::State(const Es2 &driver)
@@ -24,7 +61,29 @@ State::State(const Es2 &driver)
 
 State::~State() = default;
 
-void beginContext() { currentState = std::make_unique<State>(loadEs2()); }
+void beginContext() {
+  // The earlier context's objects are not the new one's to delete.
+  if (currentState && currentState->pipeline) currentState->pipeline->forget();
+  const bool present = hasCurrentContext();
+  currentState = std::make_unique<State>(present ? loadEs2() : noDriver());
+  currentState->lost = !present;
+}
+
+void loseContext() {
+  State &state = current();
+  state.lost = true;
+  // Deleting in a lost WebGL context does nothing on the GPU, and frees
+  // the names Emscripten keeps for the objects.
+  state.pipeline.reset();
+}
+
+void restoreContext() {
+  State &state = current();
+  if (!state.lost || !hasCurrentContext()) return;
+  state.pipeline = std::make_unique<Pipeline>(state.es2);
+  giveDriverState(state);
+  state.lost = false;
+}
 
 State &current() {
   if (!currentState) beginContext();

@@ -42,6 +42,25 @@ struct VertexArray {
   const void *pointer = nullptr;
 };
 
+// What the layer passes on to the driver, kept to be given again to a
+// context that comes back empty after a loss.
+struct DriverState {
+  // The capabilities OpenGL ES 2 shares with OpenGL ES 1.1; bit i of set
+  // is kCapabilities[i] set by the program, of on the value it was set to.
+  static constexpr GLenum kCapabilities[] = {
+      GL_BLEND,           GL_CULL_FACE,           GL_DEPTH_TEST,
+      GL_DITHER,          GL_POLYGON_OFFSET_FILL, GL_SAMPLE_ALPHA_TO_COVERAGE,
+      GL_SAMPLE_COVERAGE, GL_SCISSOR_TEST,        GL_STENCIL_TEST};
+  unsigned set = 0, on = 0;
+  GLenum depthFunc = GL_LESS;
+  Rgba clearColour{0, 0, 0, 0};
+  GLfloat clearDepth = 1;
+  GLenum cullFace = GL_BACK;
+  GLenum frontFace = GL_CCW;
+  std::array<GLint, 4> viewport{};
+  bool viewportSet = false;
+};
+
 class Pipeline;
 
 struct State {
@@ -50,6 +69,9 @@ struct State {
 
   Es2 es2;
   std::unique_ptr<Pipeline> pipeline;
+  // No driver to draw with: the context is lost, or there never was one.
+  bool lost = false;
+  DriverState driver;
 
   GLenum matrixMode = GL_MODELVIEW;
   math::Matrix modelview = math::identity();

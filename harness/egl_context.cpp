@@ -119,7 +119,8 @@ bool contextKindUnderTest(ContextKind &kind) {
   return false;
 }
 
-EglContext::EglContext(int width, int height, ContextKind kind)
+EglContext::EglContext(int width, int height, ContextKind kind,
+                       [[maybe_unused]] bool freshLayerState)
     : width_(width), height_(height) {
   const KindTraits traits = traitsOf(kind);
   display_ = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA,
@@ -153,11 +154,12 @@ EglContext::EglContext(int width, int height, ContextKind kind)
   // for its own contexts' version through EGL.
   auto getString = &glGetString;
 #if LIGHTING_GLES1_LAYER
-  if (kind == ContextKind::gles1LayerOnGlEs2)
-    gles1::beginContext();
-  else
+  if (kind == ContextKind::gles1LayerOnGlEs2) {
+    if (freshLayerState) gles1::beginContext();
+  } else {
     getString =
         reinterpret_cast<decltype(getString)>(eglGetProcAddress("glGetString"));
+  }
 #endif
   const auto *versionText =
       reinterpret_cast<const char *>(getString(GL_VERSION));

@@ -40,7 +40,11 @@ bool contextKindUnderTest(ContextKind &kind);
 
 class EglContext {
  public:
-  EglContext(int width, int height, ContextKind kind);
+  // In the layer's build, the layer starts its initial state for the new
+  // context, unless freshLayerState is false: then it keeps the state it
+  // has, as for a context given back after a loss.
+  EglContext(int width, int height, ContextKind kind,
+             bool freshLayerState = true);
   ~EglContext();
   EglContext(const EglContext &) = delete;
   EglContext &operator=(const EglContext &) = delete;

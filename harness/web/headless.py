@@ -68,9 +68,10 @@ def _program(setting, name):
 
 class Browser:
     """Headless Chromium with a viewport of exactly width x height CSS
-    pixels, one device pixel each."""
+    pixels, scale device pixels each; flags are more of Chromium's
+    command-line options (a browser without WebGL, say)."""
 
-    def __init__(self, width=400, height=300):
+    def __init__(self, width=400, height=300, scale=1, flags=()):
         options = webdriver.ChromeOptions()
         options.binary_location = _program("LIGHTING_CHROMIUM", "chromium")
         self._profile = tempfile.TemporaryDirectory(prefix="lighting-chromium-")
@@ -85,6 +86,7 @@ class Browser:
             "--disable-quic",
             "--force-color-profile=srgb",
             f"--user-data-dir={self._profile.name}",
+            *flags,
         ):
             options.add_argument(flag)
         # Chromium's sandbox refuses to start as root; users are not root.
@@ -93,7 +95,7 @@ class Browser:
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         service = Service(_program("LIGHTING_CHROMEDRIVER", "chromedriver"))
         self.driver = webdriver.Chrome(service=service, options=options)
-        self.resize(width, height)
+        self.resize(width, height, scale)
 
     def close(self):
         self.driver.quit()
@@ -102,9 +104,9 @@ class Browser:
     def cdp(self, command, **parameters):
         return self.driver.execute_cdp_cmd(command, parameters)
 
-    def resize(self, width, height):
+    def resize(self, width, height, scale=1):
         self.cdp("Emulation.setDeviceMetricsOverride", width=width,
-                 height=height, deviceScaleFactor=1, mobile=False)
+                 height=height, deviceScaleFactor=scale, mobile=False)
 
     def open(self, url):
         self.driver.get(url)
@@ -151,6 +153,13 @@ class Browser:
         for kind in ("mousePressed", "mouseReleased"):
             self.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y,
                      button=button, clickCount=1)
+
+    def tap(self, x, y):
+        """A finger put down and lifted at (x, y), as a touch screen
+        reports it."""
+        self.cdp("Input.dispatchTouchEvent", type="touchStart",
+                 touchPoints=[{"x": x, "y": y}])
+        self.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     def press_key(self, key, code, key_code):
         """A key pressed and released, as DOM key, code and keyCode."""

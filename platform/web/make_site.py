@@ -13,8 +13,8 @@ import re
 import sys
 
 # Besides the page itself ("./"), what the service worker keeps.
-FILES = ("lighting.js", "lighting.wasm", "manifest.webmanifest", "icon.png",
-         "icon-192.png", "icon-512.png")
+FILES = ("notices.js", "lighting.js", "lighting.wasm", "manifest.webmanifest",
+         "icon.png", "icon-192.png", "icon-512.png")
 
 
 def source_hashes(tag, page):

@@ -1,23 +1,43 @@
 // SPDX-License-Identifier: MIT
 // The page's side of the web platform layer: what the program reads of the
 // page (its address, its size) and the toolkit's pop-up menu, which
-// Emscripten's GLUT does not have.
+// Emscripten's GLUT does not have; and the program's pause and words when
+// the browser takes WebGL away or has none.
 mergeInto(LibraryManager.library, {
   // The address of this script, read while it runs for the first time; and
   // the program's end. exit() keeps Emscripten's runtime alive for the
   // toolkit's callbacks and tells only Module.quit: here it also stops every
-  // callback (ABORT, as when the runtime ends) and tells Module.onExit.
+  // callback (ABORT, as when the runtime ends), runs what the page does at
+  // the end (lightingScript.ending: closing the menu) and tells
+  // Module.onExit.
   $lightingScript__postset:
       'lightingScript.url = document.currentScript ? document.currentScript.src : location.href;' +
       'lightingScript.quit = quit_;' +
       'quit_ = function(status, toThrow) {' +
       '  if (!ABORT) {' +
-      '    ABORT = true;' +
+      '    lightingScript.stop();' +
       '    if (Module["onExit"]) Module["onExit"](status);' +
       '  }' +
       '  lightingScript.quit(status, toThrow);' +
       '};',
-  $lightingScript: {url: '', quit: null},
+  $lightingScript: {
+    url: '',
+    quit: null,
+    ending: [],
+    // No more callbacks into the program.
+    stop: function() {
+      ABORT = true;
+      lightingScript.ending.forEach(function(end) {
+        end();
+      });
+    },
+  },
+
+  // Words for the page to show (Module.onNotice, notices.js), with a way
+  // to load it again when that may help; null takes them away.
+  $lightingNotice: function(words, reloading) {
+    if (Module['onNotice']) Module['onNotice'](words, reloading);
+  },
 
   // Runs a call into the program unless it has ended; exit() ends it by
   // throwing, which ends the call.
@@ -77,14 +97,41 @@ mergeInto(LibraryManager.library, {
     if (Module['canvas']) Module['canvas'].focus();
   },
 
-  // The window the toolkit opens takes the whole page, and follows it.
-  // Every program calls this first: it brings in lightingScript's quit hook.
-  lightingFollowPageSize__deps: ['$lightingScript', 'glutInitWindowSize', 'glutReshapeWindow'],
+  // The window the toolkit opens takes the whole page, and follows it,
+  // with a pixel of its own for each of the device's (the page's style
+  // keeps the canvas the page's size in CSS pixels). Every program calls
+  // this first: it brings in lightingScript's quit hook, and stops the
+  // program with words when the browser makes it no WebGL context.
+  lightingFollowPageSize__deps: ['$lightingScript', '$lightingNotice', 'glutInitWindowSize',
+                                 'glutReshapeWindow'],
   lightingFollowPageSize: function() {
-    _glutInitWindowSize(window.innerWidth, window.innerHeight);
-    window.addEventListener('resize', function() {
-      if (!ABORT) _glutReshapeWindow(window.innerWidth, window.innerHeight);
-    });
+    function devicePixels(cssPixels) {
+      return Math.max(1, Math.round(cssPixels * (window.devicePixelRatio || 1)));
+    }
+    function follow() {
+      if (!ABORT) _glutReshapeWindow(devicePixels(window.innerWidth), devicePixels(window.innerHeight));
+    }
+    _glutInitWindowSize(devicePixels(window.innerWidth), devicePixels(window.innerHeight));
+    window.addEventListener('resize', follow);
+    // A new ratio alone (a zoom, a window moved to another screen) is not
+    // a resize in every browser.
+    (function followRatio() {
+      if (!window.matchMedia) return;
+      var ratio = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      if (!ratio.addEventListener) return;
+      ratio.addEventListener('change', function() {
+        follow();
+        followRatio();
+      }, {once: true});
+    })();
+    var canvas = Module['canvas'];
+    if (canvas)
+      canvas.addEventListener('webglcontextcreationerror', function() {
+        if (ABORT) return;
+        lightingScript.stop();
+        lightingNotice('This page draws with WebGL, which this browser does not give it ' +
+                       '(WebGL is turned off, or not allowed on this computer\'s graphics).');
+      });
   },
 
   // Menus as the desktop toolkit draws them: a grey box of entries with its
@@ -96,19 +143,20 @@ mergeInto(LibraryManager.library, {
     byId: {},
     open: null,
     close: function() {
-      if (lightingMenus.open) lightingMenus.open.remove();
+      if (!lightingMenus.open) return;
+      lightingMenus.open.remove();
       lightingMenus.open = null;
+      if (Module['canvas']) Module['canvas'].setAttribute('aria-expanded', 'false');
     },
     show: function(id, x, y) {
       var menu = document.createElement('div');
       menu.className = 'glut-menu';
       menu.setAttribute('role', 'menu');
-      menu.style.left = x + 'px';
-      menu.style.top = y + 'px';
       lightingMenus.byId[id].entries.forEach(function(entry) {
         var item = document.createElement('div');
         item.className = 'glut-menu-entry';
         item.setAttribute('role', 'menuitem');
+        item.tabIndex = -1;
         item.textContent = entry.label;
         item.addEventListener('click', function(event) {
           event.stopPropagation();
@@ -120,7 +168,13 @@ mergeInto(LibraryManager.library, {
         menu.appendChild(item);
       });
       document.body.appendChild(menu);
+      // Wholly inside the page: moved in from an edge it would cross, as
+      // desktop toolkits move their menus in from the screen's.
+      var page = document.documentElement, size = menu.getBoundingClientRect();
+      menu.style.left = Math.max(0, Math.min(x, page.clientWidth - size.width)) + 'px';
+      menu.style.top = Math.max(0, Math.min(y, page.clientHeight - size.height)) + 'px';
       lightingMenus.open = menu;
+      if (Module['canvas']) Module['canvas'].setAttribute('aria-expanded', 'true');
     }
   },
 
@@ -134,6 +188,7 @@ mergeInto(LibraryManager.library, {
     idle: false,
     redisplay: false,
     requested: false,
+    lost: false,  // the WebGL context, taken away: the animation pauses
     request: function() {
       if (lightingFrame.requested || ABORT) return;
       lightingFrame.requested = true;
@@ -141,6 +196,7 @@ mergeInto(LibraryManager.library, {
     },
     run: function() {
       lightingFrame.requested = false;
+      if (lightingFrame.lost) return;
       if (lightingFrame.idle)
         lightingCall(function() {
           lightingFrame.idle = !!_lightingIdle();
@@ -155,10 +211,41 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  lightingRunEachFrame__deps: ['$lightingFrame'],
+  // The idle pass once per frame the browser shows. While the browser has
+  // taken the WebGL context away (a GPU reset), the animation pauses; it
+  // goes on from where it was when the context comes back (the GL layer
+  // has built what it drew with anew by then). A context that does not
+  // come back within lightingFrames.patience milliseconds is said to be
+  // lost on the page.
+  $lightingFrames: {patience: 5000},
+  lightingRunEachFrame__deps: ['$lightingFrame', '$lightingNotice', '$lightingFrames'],
   lightingRunEachFrame: function() {
     lightingFrame.idle = true;
     lightingFrame.request();
+    var canvas = Module['canvas'];
+    if (!canvas) return;
+    var giveUp = 0, said = false;
+    canvas.addEventListener('webglcontextlost', function(event) {
+      event.preventDefault();  // or the browser never gives it back
+      lightingFrame.lost = true;
+      clearTimeout(giveUp);
+      giveUp = setTimeout(function() {
+        if (ABORT) return;
+        said = true;
+        lightingNotice('The picture is lost: the browser took WebGL away from this page ' +
+                       '(its graphics were reset) and has not given it back. ' +
+                       'Loading the page again may bring it back.', true);
+      }, lightingFrames.patience);
+    });
+    canvas.addEventListener('webglcontextrestored', function() {
+      lightingFrame.lost = false;
+      clearTimeout(giveUp);
+      if (said && !ABORT) lightingNotice(null);
+      said = false;
+      // The picture as it was, then the animation from there.
+      lightingFrame.redisplay = true;
+      lightingFrame.request();
+    });
   },
 
   glutPostRedisplay__deps: ['$lightingFrame'],
@@ -193,12 +280,22 @@ mergeInto(LibraryManager.library, {
   },
 
   // GLUT's button numbers are the DOM's: left 0, middle 1, right 2.
-  lightingMenuAttach__deps: ['$lightingMenus'],
+  lightingMenuAttach__deps: ['$lightingMenus', '$lightingScript'],
   lightingMenuAttach: function(id, button) {
     var canvas = Module['canvas'];
     lightingMenus.byId[id].button = button;
     if (lightingMenus.listening) return;
     lightingMenus.listening = true;
+    lightingScript.ending.push(lightingMenus.close);
+    canvas.setAttribute('aria-haspopup', 'menu');
+    canvas.setAttribute('aria-expanded', 'false');
+    // Escape closes the menu, choosing nothing.
+    document.addEventListener('keydown', function(event) {
+      if (event.key !== 'Escape' || !lightingMenus.open) return;
+      lightingMenus.close();
+      event.preventDefault();
+      event.stopPropagation();
+    }, true);
     document.addEventListener('pointerdown', function(event) {
       var open = lightingMenus.open;
       if (open && open.contains(event.target)) return;

@@ -34,11 +34,13 @@ class GlContextTest : public ::testing::Test {
   void TearDown() override { expectNoErrorPending("the end of the test"); }
 
   // A new context of the same kind and size, in its initial state, in
-  // place of the current one (each error pending there fails the test).
-  void startAgain() {
+  // place of the current one (each error pending there fails the test);
+  // with freshLayerState false, the OpenGL ES 1.1 layer keeps its state.
+  void startAgain(bool freshLayerState = true) {
     if (context_) expectNoErrorPending("the end of a context");
     context_.reset();  // first: a context ends the EGL display it goes with
-    context_ = std::make_unique<EglContext>(width_, height_, kind_);
+    context_ =
+        std::make_unique<EglContext>(width_, height_, kind_, freshLayerState);
     ASSERT_EQ(context_->error(), "");
   }
 

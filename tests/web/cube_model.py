@@ -97,3 +97,11 @@ def best_pose(box, width, height, aspect=None):
         if best is None or error < best[1]:
             best = (n, error)
     return best
+
+
+def poses(box, width, height, tolerance=1):
+    """Every idle pass n (of 360: the outline repeats after them) whose
+    outline is within tolerance pixels of the box."""
+    return [n for n in range(360)
+            if max(abs(a - b) for a, b in
+                   zip(box, projected_box(2 * n, 3 * n, width, height))) <= tolerance]

@@ -12,6 +12,7 @@ from headless import Browser, LookNotSeen, Site, wait_for  # noqa: E402
 
 TITLE = "15 - Lighting"
 UP = ("ArrowUp", "ArrowUp", 38)
+ESCAPE = ("Escape", "Escape", 27)
 # Animation frames enough for the program to have drawn anew, and to have
 # shown its answer to a click or a key: the idle pass in one frame, the
 # redisplay it asks for in the next, and one to spare.
@@ -108,6 +109,46 @@ class MenuTest(PageTestCase):
         menu = self.browser.driver.find_element("css selector", ".glut-menu").rect
         self.assertEqual((round(menu["x"]), round(menu["y"])), (120, 90))
         self.assertLess(entries[0].rect["y"], entries[1].rect["y"])
+
+    def test_the_menu_opens_wholly_inside_the_page_at_each_corner(self):
+        for x, y in ((5, 5), (self.width - 5, 5), (5, self.height - 5),
+                     (self.width - 5, self.height - 5)):
+            with self.subTest(f"{x},{y}"):
+                self.open_menu(x, y)
+                menu = self.browser.driver.find_element("css selector", ".glut-menu").rect
+                left, top = round(menu["x"]), round(menu["y"])
+                width, height = round(menu["width"]), round(menu["height"])
+                # Moved in from the edges it would cross, no further.
+                self.assertEqual((left, top), (min(x, self.width - width),
+                                               min(y, self.height - height)))
+                self.browser.click(self.width // 2, self.height // 2)
+                wait_for(lambda: not self.menu_entries(), "the menu to close")
+
+    def test_escape_closes_the_menu_and_chooses_nothing(self):
+        self.open_menu()
+        self.browser.press_key(*ESCAPE)
+        wait_for(lambda: not self.menu_entries(), "the menu to close")
+        self.browser.wait_for_frames(FRAMES)  # for a choice to show, if made
+        self.assertTrue(self.is_grey(self.browser.screenshot()))
+        self.assertEqual(self.ended_text(), "")
+
+    def test_up_with_the_menu_open_ends_the_program_and_the_menu(self):
+        self.open_menu()
+        self.browser.press_key(*UP)
+        text = wait_for(self.ended_text, "the page to say it has ended")
+        self.assertIn("The program has ended (status 0)", text)
+        self.assertEqual(self.menu_entries(), [])
+
+    def test_the_menu_and_its_entries_say_what_they_are(self):
+        def roles():
+            return self.browser.js(
+                "var c = document.getElementById('canvas');"
+                "return [c.getAttribute('aria-haspopup'), c.getAttribute('aria-expanded'),"
+                " Array.from(document.querySelectorAll('.glut-menu, .glut-menu-entry'),"
+                "            function(e) { return e.getAttribute('role'); })];")
+        self.assertEqual(roles(), ["menu", "false", []])
+        self.open_menu()
+        self.assertEqual(roles(), ["menu", "true", ["menu", "menuitem", "menuitem"]])
 
     def test_color_material_gives_pure_faces_and_a_second_choice_the_grey(self):
         self.choose("Color Material")
