@@ -9,14 +9,16 @@ mergeInto(LibraryManager.library, {
   // toolkit's callbacks and tells only Module.quit: here it also stops every
   // callback (ABORT, as when the runtime ends), runs what the page does at
   // the end (lightingScript.ending: closing the menu) and tells
-  // Module.onExit.
+  // Module.onExit, unless the runtime has ended itself and told it already
+  // (Emscripten 3.1.69 does when nothing keeps the runtime alive).
   $lightingScript__postset:
       'lightingScript.url = document.currentScript ? document.currentScript.src : location.href;' +
       'lightingScript.quit = quit_;' +
       'quit_ = function(status, toThrow) {' +
-      '  if (!ABORT) {' +
+      '  var told = ABORT;' +
+      '  if (!lightingScript.stopped) {' +
       '    lightingScript.stop();' +
-      '    if (Module["onExit"]) Module["onExit"](status);' +
+      '    if (!told && Module["onExit"]) Module["onExit"](status);' +
       '  }' +
       '  lightingScript.quit(status, toThrow);' +
       '};',
@@ -24,8 +26,10 @@ mergeInto(LibraryManager.library, {
     url: '',
     quit: null,
     ending: [],
+    stopped: false,
     // No more callbacks into the program.
     stop: function() {
+      lightingScript.stopped = true;
       ABORT = true;
       lightingScript.ending.forEach(function(end) {
         end();
