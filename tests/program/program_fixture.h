@@ -17,6 +17,7 @@
 #include "desktop.h"
 #include "image.h"
 #include "process.h"
+#include "program_checks.h"
 #include "program_driver.h"
 #include "scratch_directory.h"
 #include "wait.h"
@@ -58,32 +59,11 @@ class ProgramTest : public ::testing::Test {
     return {"XDG_RUNTIME_DIR=" + runtimeDirectory().string()};
   }
 
-  // Starts the program and waits for its window to show the cube; None,
-  // with the test failed, if it does not.
+  // Starts the program and waits for its window to show the grey cube;
+  // None, with the test failed, if it does not.
   Window startAndWaitForCube(std::unique_ptr<Process> &program) {
     program = start();
-    const Window window = x_->waitForWindow(kTitle);
-    if (window == None) {
-      ADD_FAILURE() << "no window titled \"" << kTitle << "\" appeared";
-      return None;
-    }
-    if (!waitForGrey(*x_, window)) {
-      ADD_FAILURE() << "the window did not show the grey cube";
-      saveForLooking(x_->grab(window), "window");
-      return None;
-    }
-    return window;
-  }
-
-  // Keeps what a failing test saw, beside its output, as
-  // <suite>.<test>-<what>.png.
-  static void saveForLooking(const Image &image, const std::string &what) {
-    const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string path = std::string(test->test_suite_name()) + "." +
-                       test->name() + "-" + what + ".png";
-    std::replace(path.begin(), path.end(), '/', '-');  // parameterised names
-    if (writePng(image, path))
-      std::cerr << "saved what the test saw in " << path << "\n";
+    return waitForCube(*x_);
   }
 
   Xvfb server_;

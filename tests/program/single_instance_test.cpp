@@ -36,70 +36,37 @@ class SingleInstanceTest : public ProgramTest {
     return asked && probe.l_type != F_UNLCK ? probe.l_pid : 0;
   }
   bool lockHeld() const { return lockHolder() != 0; }
-
-  // The starts that have ended.
-  static int ended(std::vector<std::unique_ptr<Process>> &starts) {
-    int count = 0;
-    for (auto &start : starts) count += start->wait(0ms).has_value();
-    return count;
-  }
-};
-
-struct Round {
-  const char *name;
-  int atOnce;               // starts let go together, at one gate
-  std::vector<int> gapsMs;  // then one start after each gap
-  int rounds = 1;
-  friend void PrintTo(const Round &r, std::ostream *out) { *out << r.name; }
 };
 
 class StartRoundTest : public SingleInstanceTest,
-                       public ::testing::WithParamInterface<Round> {};
+                       public ::testing::WithParamInterface<StartRound> {};
 
 // All starts but one find the window of the one that opened it, bring it
 // forward and end with 0, whether it was on the screen yet or not.
 TEST_P(StartRoundTest, OpensOneWindowAndTheOtherStartsBringItForward) {
   for (int round = 1; round <= GetParam().rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    std::vector<std::unique_ptr<Process>> starts;
-    {
-      StartGate gate;
-      for (int i = 0; i < GetParam().atOnce; ++i)
-        starts.push_back(start({}, &gate));
-      gate.open();
-    }
-    for (int gap : GetParam().gapsMs) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(gap));
-      starts.push_back(start());
-    }
-    const int others = int(starts.size()) - 1;
-    ASSERT_TRUE(waitUntil([&] { return ended(starts) == others; }, 20s))
-        << ended(starts) << " of the " << others
-        << " later starts ended; the rest opened windows of their own";
-    // The window may be found before the toolkit has titled and shown it.
-    ASSERT_NE(x_->waitForWindow(kTitle), None);
-    const std::vector<Window> windows = x_->windowsTitled(kTitle);
-    ASSERT_EQ(windows.size(), 1u);
-    for (auto &start : starts) {
-      if (auto status = start->wait(0ms)) {
-        EXPECT_EQ(*status, 0);
-      }
-    }
-    EXPECT_EQ(x_->activationRequests(windows[0]), others)
+    auto starts = startRound(GetParam(),
+                             [&](StartGate *gate) { return start({}, gate); });
+    const Window window = expectOneWindow(*x_, starts, 20s);
+    ASSERT_NE(window, None);
+    EXPECT_EQ(x_->activationRequests(window), int(starts.size()) - 1)
         << "each later start brings the window forward";
 
-    x_->requestClose(windows[0]);
+    x_->requestClose(window);
     for (auto &start : starts) EXPECT_EQ(start->wait(10s), 0);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, StartRoundTest,
-    ::testing::Values(
-        Round{"FiveAtOnce", 5, {}, 3}, Round{"TwoFiveMsApart", 1, {5}},
-        Round{"TwoTwentyMsApart", 1, {20}}, Round{"TwoFortyMsApart", 1, {40}},
-        Round{"TwoSixtyMsApart", 1, {60}}, Round{"TwoHundredMsApart", 1, {100}},
-        Round{"TwoTwoHundredMsApart", 1, {200}}),
+    ::testing::Values(StartRound{"FiveAtOnce", 5, {}, 3},
+                      StartRound{"TwoFiveMsApart", 1, {5}},
+                      StartRound{"TwoTwentyMsApart", 1, {20}},
+                      StartRound{"TwoFortyMsApart", 1, {40}},
+                      StartRound{"TwoSixtyMsApart", 1, {60}},
+                      StartRound{"TwoHundredMsApart", 1, {100}},
+                      StartRound{"TwoTwoHundredMsApart", 1, {200}}),
     [](const auto &info) { return info.param.name; });
 
 class KilledStartTest : public SingleInstanceTest,

@@ -9,15 +9,7 @@
 
 namespace {
 
-class WineSingleInstanceTest : public WineTest {
- protected:
-  // The starts that have ended.
-  static int ended(std::vector<std::unique_ptr<Process>> &starts) {
-    int count = 0;
-    for (auto &start : starts) count += start->wait(0ms).has_value();
-    return count;
-  }
-};
+class WineSingleInstanceTest : public WineTest {};
 
 // Forward as Windows has it: the foreground window. (Wine 8 asks the X
 // server and its window manager nothing when a window of another process
@@ -40,55 +32,28 @@ TEST_F(WineSingleInstanceTest, ASecondStartBringsTheWindowForwardAndEnds) {
   EXPECT_FALSE(first->wait(0ms).has_value()) << "the first runs on";
 }
 
-struct Round {
-  const char *name;
-  int atOnce;               // starts let go together, at one gate
-  std::vector<int> gapsMs;  // then one start after each gap
-  int rounds = 1;
-  friend void PrintTo(const Round &r, std::ostream *out) { *out << r.name; }
-};
-
 class WineStartRoundTest : public WineSingleInstanceTest,
-                           public ::testing::WithParamInterface<Round> {};
+                           public ::testing::WithParamInterface<StartRound> {};
 
 // All starts but one find the window of the one that opened it and end
 // with 0, whether it was on the screen yet or not.
 TEST_P(WineStartRoundTest, OpensOneWindowAndTheOtherStartsEnd) {
   for (int round = 1; round <= GetParam().rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    std::vector<std::unique_ptr<Process>> starts;
-    {
-      StartGate gate;
-      for (int i = 0; i < GetParam().atOnce; ++i)
-        starts.push_back(start({}, &gate));
-      gate.open();
-    }
-    for (int gap : GetParam().gapsMs) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(gap));
-      starts.push_back(start());
-    }
-    const int others = int(starts.size()) - 1;
-    ASSERT_TRUE(waitUntil([&] { return ended(starts) == others; }, 30s))
-        << ended(starts) << " of the " << others
-        << " later starts ended; the rest opened windows of their own";
-    ASSERT_NE(x_->waitForWindow(kTitle), None);
-    const std::vector<Window> windows = x_->windowsTitled(kTitle);
-    ASSERT_EQ(windows.size(), 1u);
-    for (auto &start : starts) {
-      if (auto status = start->wait(0ms)) {
-        EXPECT_EQ(*status, 0);
-      }
-    }
-    x_->requestClose(windows[0]);
+    auto starts = startRound(GetParam(),
+                             [&](StartGate *gate) { return start({}, gate); });
+    const Window window = expectOneWindow(*x_, starts, 30s);
+    ASSERT_NE(window, None);
+    x_->requestClose(window);
     for (auto &start : starts) EXPECT_EQ(start->wait(10s), 0);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, WineStartRoundTest,
-                         ::testing::Values(Round{"FiveAtOnce", 5, {}, 3},
-                                           Round{"TwoTwentyMsApart", 1, {20}},
-                                           Round{
-                                               "TwoHundredMsApart", 1, {100}}),
-                         [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Starts, WineStartRoundTest,
+    ::testing::Values(StartRound{"FiveAtOnce", 5, {}, 3},
+                      StartRound{"TwoTwentyMsApart", 1, {20}},
+                      StartRound{"TwoHundredMsApart", 1, {100}}),
+    [](const auto &info) { return info.param.name; });
 
 }  // namespace

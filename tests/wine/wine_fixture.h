@@ -16,6 +16,7 @@
 #include "desktop.h"
 #include "image.h"
 #include "process.h"
+#include "program_checks.h"
 #include "program_driver.h"
 #include "wait.h"
 #include "wine.h"
@@ -74,31 +75,12 @@ class WineTest : public ::testing::Test {
     return runToEnd(windowProbe(), {"foreground"}).output;
   }
 
-  // Starts the program and waits for its window to show the grey cube;
+  // Starts the program and waits for its window to show the grey cube
+  // (Wine's own start-up comes first: a few seconds on a loaded machine);
   // None, with the test failed, if it does not.
   Window startAndWaitForCube(std::unique_ptr<Process> &program) {
     program = start();
-    // Wine's own start-up comes first: a few seconds on a loaded machine.
-    const Window window = x_->waitForWindow(kTitle);
-    if (window == None) {
-      ADD_FAILURE() << "no window titled \"" << kTitle << "\" appeared";
-      return None;
-    }
-    if (!waitForGrey(*x_, window)) {
-      ADD_FAILURE() << "the window did not show the grey cube";
-      saveForLooking(x_->grab(window), "window");
-      return None;
-    }
-    return window;
-  }
-
-  // Keeps what a failing test saw, beside its output.
-  static void saveForLooking(const Image &image, const std::string &what) {
-    const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string path = std::string(test->test_suite_name()) + "." +
-                       test->name() + "-" + what + ".png";
-    std::replace(path.begin(), path.end(), '/', '-');
-    writePng(image, path);
+    return waitForCube(*x_);
   }
 
   Xvfb server_;
