@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame_watch.h"
+#include "median.h"
 #include "process.h"
 #include "program_driver.h"
 #include "wait.h"
@@ -53,15 +54,6 @@ double timeToFirstFrame(const std::string &program, const std::string &display,
   // The next start must not find this one's window.
   waitUntil([&] { return x.windowsTitled(kTitle).empty(); });
   return elapsed;
-}
-
-// The median of the values (sorted in place).
-double median(std::vector<double> &values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle]
-                           : (values[middle - 1] + values[middle]) / 2;
 }
 
 struct Medians {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frame_watch.h"
+#include "median.h"
 #include "process.h"
 #include "program_driver.h"
 #include "wait.h"
@@ -50,14 +51,6 @@ double timeToFirstLitPixel(const std::string &program, const Xvfb &server,
   // The next start must not find this one's window.
   waitUntil([&] { return x.windowsTitled(kTitle).empty(); });
   return elapsed;
-}
-
-double median(std::vector<double> &values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle]
-                           : (values[middle - 1] + values[middle]) / 2;
 }
 
 }  // namespace
