@@ -21,7 +21,7 @@ EMSCRIPTEN_KEEPALIVE void gles1ContextRestored() { gles1::restoreContext(); }
 
 namespace {
 
-// The page's canvas (the one Emscripten's toolkit draws on), watched:
+// The page's canvas (the one the toolkit draws on), watched:
 // the browser restores a lost context only when the loss's default action
 // is prevented. Emscripten's WebGL context object stays the same across
 // a loss, so its context table needs nothing.

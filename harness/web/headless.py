@@ -135,7 +135,7 @@ class Browser:
 
     def wait_for_frames(self, count, timeout=10.0):
         """Returns once the page has run count more animation frames. A
-        program drawn in animation frames (Emscripten's GLUT draws a
+        program drawn in animation frames (a toolkit may draw a
         redisplay asked for in one frame in the next) has by then drawn
         count - 1 more, and its answer to what came before the call."""
         self.driver.set_script_timeout(timeout)
@@ -170,3 +170,7 @@ class Browser:
     def console(self):
         """What the page wrote to its console since last asked."""
         return [entry["message"] for entry in self.driver.get_log("browser")]
+
+    def uncaught(self):
+        """The exceptions nothing caught since the console was last read."""
+        return [line for line in self.console() if "Uncaught" in line]

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-// glutIdleFunc, once per frame the browser shows, as a toolkit on a display
-// whose buffer swap waits for the screen runs it; Emscripten's GLUT would
-// run it every 4 ms, several times a frame.
+// glutIdleFunc, once per frame the browser shows (glut.js), as a toolkit on
+// a display whose buffer swap waits for the screen runs it.
 #include <GL/glut.h>
 #include <emscripten/emscripten.h>
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What the program reads of its page and does to it (page.js).
+// What the program reads of its page and does to it (page.js), and the
+// toolkit's side of the page (glut.js).
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@ int lightingModulePath(char16_t *buffer, int capacity);
 void lightingFocusPage();
 // Before the toolkit opens its window: the window is the page's size.
 void lightingFollowPageSize();
+
 // lightingIdle() once per frame, until it returns 0.
 void lightingRunEachFrame();
 

@@ -115,10 +115,6 @@ class ContextLossTest(PageTestCase):
         self.assertGreater(dark, 0.8 * self.width * self.height)
 
 
-def console_errors(browser):
-    return [line for line in browser.console() if "Uncaught" in line]
-
-
 # (what is missing, the browser's flags and a script run before the page's
 # that take it away, what the page says)
 MISSING = (
@@ -161,7 +157,7 @@ class MissingTest(unittest.TestCase):
                 self.assertIn(words, text)
                 self.assertNotIn("ended", text)
                 self.assertNotIn("Start again", text, "a new start would not help")
-                self.assertEqual(console_errors(browser), [])
+                self.assertEqual(browser.uncaught(), [])
 
     def test_without_javascript_the_page_says_so(self):
         browser = Browser()
@@ -172,7 +168,7 @@ class MissingTest(unittest.TestCase):
         shown = browser.cdp("Runtime.evaluate", expression="document.body.innerText")
         self.assertIn("This page runs its program with JavaScript, which is turned off",
                       shown["result"]["value"])
-        self.assertEqual(console_errors(browser), [])
+        self.assertEqual(browser.uncaught(), [])
 
 
 if __name__ == "__main__":

@@ -173,9 +173,11 @@ class MenuTest(PageTestCase):
             with self.subTest(way):
                 self.browser.open(self.site.url)
                 self.wait_for_look("the grey cube", self.is_grey)
+                self.browser.console()  # what came before
                 end()
                 text = wait_for(self.ended_text, "the page to say it has ended")
                 self.assertIn("The program has ended (status 0)", text)
+                self.assertEqual(self.browser.uncaught(), [])
                 first = self.browser.screenshot().tobytes()
                 self.browser.wait_for_frames(FRAMES)
                 self.assertEqual(self.browser.screenshot().tobytes(), first,
