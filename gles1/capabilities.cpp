@@ -60,6 +60,7 @@ void setCapability(GLenum cap, bool on) {
   State &state = current();
   if (bool *flag = layerCapability(cap)) {
     *flag = on;
+    ++state.lightingChanges;
     if (cap == GL_COLOR_MATERIAL) trackColour(state);
   } else if (isMissingCapability(cap)) {
     fail(GL_INVALID_ENUM);

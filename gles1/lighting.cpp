@@ -59,6 +59,7 @@ extern "C" {
 void glLightfv(GLenum name, GLenum parameter, const GLfloat *values) {
   Light *light = lightNamed(name);
   if (!light) return fail(GL_INVALID_ENUM);
+  ++current().lightingChanges;
   switch (parameter) {
     case GL_AMBIENT:
       light->ambient = rgba(values);
@@ -99,6 +100,7 @@ void glGetLightfv(GLenum name, GLenum parameter, GLfloat *values) {
 void glMaterialfv(GLenum face, GLenum parameter, const GLfloat *values) {
   if (face != GL_FRONT_AND_BACK) return fail(GL_INVALID_ENUM);
   State &state = current();
+  ++state.lightingChanges;
   if (GLenum error = setMaterial(state.front, parameter, values))
     return fail(error);
   setMaterial(state.back, parameter, values);

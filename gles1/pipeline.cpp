@@ -150,7 +150,8 @@ bool Pipeline::linked() {
 // Each uniform is given a value only when it differs from the one it
 // holds: a frame's draws mostly change the modelview matrix alone, and
 // setting every uniform before each draw held frames back in the browser.
-// The colour is read only unlit, the lighting only lit.
+// The lights and materials are compared only after a call that may have
+// changed them. The colour is read only unlit, the lighting only lit.
 void Pipeline::setUniforms(const State &state) {
   const Uniforms &u = uniforms_;
   Sent &sent = sent_;
@@ -188,6 +189,8 @@ void Pipeline::setUniforms(const State &state) {
     if (length > 0) scale = 1 / length;
   }
   if (sent.normalScale.differs(&scale)) es2_.Uniform1f(u.normalScale, scale);
+  if (!sent.lightingChanges.differs(&state.lightingChanges)) return;
+
   const Material &m = state.front;
   std::array<GLfloat, 3> scene{};
   for (size_t i = 0; i < 3; ++i)

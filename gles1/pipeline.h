@@ -71,6 +71,8 @@ class Pipeline {
     Last<GLfloat, 4 * 8> lightAmbient, lightDiffuse, lightSpecular,
         lightPosition;
     Last<GLfloat, 3> normal;  // the normal attribute's
+    // State::lightingChanges when the lights and materials were given.
+    Last<unsigned, 1> lightingChanges;
   };
   // The vertex array as the buffer holds it: which vertices it has, packed.
   struct Mirror {

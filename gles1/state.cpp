@@ -97,6 +97,7 @@ void fail(GLenum error) {
 
 void trackColour(State &state) {
   if (!state.colorMaterial) return;
+  ++state.lightingChanges;
   for (Material *material : {&state.front, &state.back})
     material->ambient = material->diffuse = state.colour;
 }

@@ -84,6 +84,11 @@ struct State {
   std::array<Light, kLights> lights{};
   Material front, back;
   Rgba sceneAmbient{0.2f, 0.2f, 0.2f, 1};
+  // Counts the calls that may change the lights, the materials or the
+  // lighting switches above, so that a draw gives them to the driver again
+  // only after one (comparing them all before each draw cost a browser's
+  // frame more than its draws).
+  unsigned lightingChanges = 0;
 
   Rgba colour{1, 1, 1, 1};
   std::array<GLfloat, 3> normal{0, 0, 1};
@@ -101,7 +106,7 @@ State &current();
 void fail(GLenum error);
 
 // Colour material: the current colour becomes both materials' ambient and
-// diffuse, while it is on.
+// diffuse, while it is on (a lighting change).
 void trackColour(State &state);
 
 }  // namespace gles1
