@@ -12,9 +12,11 @@ mergeInto(LibraryManager.library, {
   $GLUT__deps: [],
   $GLUT: {
     displayMode: 0,  // GLUT_RGBA | GLUT_SINGLE, as GLUT starts
-    displayFunc: 0,
-    reshapeFunc: 0,
-    specialFunc: 0,
+    // The program's callbacks, as functions (looked up once: WebAssembly's
+    // table is slow to read in every frame), or null.
+    displayFunc: null,
+    reshapeFunc: null,
+    specialFunc: null,
     // Where the pointer was last, in the window's pixels: the key
     // callbacks are told.
     pointerX: 0,
@@ -40,7 +42,7 @@ mergeInto(LibraryManager.library, {
       if (!key || !GLUT.specialFunc || ABORT) return;
       event.preventDefault();
       lightingCall(function() {
-        {{{ makeDynCall('viii', 'GLUT.specialFunc') }}}(key, GLUT.pointerX, GLUT.pointerY);
+        GLUT.specialFunc(key, GLUT.pointerX, GLUT.pointerY);
       });
     }, true);
   },
@@ -79,26 +81,26 @@ mergeInto(LibraryManager.library, {
   glutDisplayFunc__deps: ['$GLUT'],
   glutDisplayFunc__sig: 'vi',
   glutDisplayFunc: function(callback) {
-    GLUT.displayFunc = callback;
+    GLUT.displayFunc = callback ? {{{ makeDynCall('v', 'callback') }}} : null;
   },
 
   glutReshapeFunc__deps: ['$GLUT'],
   glutReshapeFunc__sig: 'vi',
   glutReshapeFunc: function(callback) {
-    GLUT.reshapeFunc = callback;
+    GLUT.reshapeFunc = callback ? {{{ makeDynCall('vii', 'callback') }}} : null;
   },
 
   glutSpecialFunc__deps: ['$GLUT'],
   glutSpecialFunc__sig: 'vi',
   glutSpecialFunc: function(callback) {
-    GLUT.specialFunc = callback;
+    GLUT.specialFunc = callback ? {{{ makeDynCall('viii', 'callback') }}} : null;
   },
 
   glutReshapeWindow__deps: ['$GLUT', 'glutInitWindowSize', 'glutPostRedisplay'],
   glutReshapeWindow__sig: 'vii',
   glutReshapeWindow: function(width, height) {
     _glutInitWindowSize(width, height);
-    if (GLUT.reshapeFunc) {{{ makeDynCall('vii', 'GLUT.reshapeFunc') }}}(width, height);
+    if (GLUT.reshapeFunc) GLUT.reshapeFunc(width, height);
     _glutPostRedisplay();
   },
 
@@ -176,7 +178,7 @@ mergeInto(LibraryManager.library, {
       if (lightingFrame.redisplay && GLUT.displayFunc) {
         lightingFrame.redisplay = false;
         lightingCall(function() {
-          {{{ makeDynCall('v', 'GLUT.displayFunc') }}}();
+          GLUT.displayFunc();
         });
       }
       if (lightingFrame.idle || lightingFrame.redisplay) lightingFrame.request();
@@ -237,7 +239,7 @@ mergeInto(LibraryManager.library, {
   glutMainLoop__sig: 'v',
   glutMainLoop: function() {
     _glutReshapeWindow(Module['canvas'].width, Module['canvas'].height);
-    if (GLUT.displayFunc) {{{ makeDynCall('v', 'GLUT.displayFunc') }}}();
+    if (GLUT.displayFunc) GLUT.displayFunc();
     throw 'unwind';
   },
 
