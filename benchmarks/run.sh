@@ -13,4 +13,4 @@ build_web
 echo
 echo "## The web page in headless Chromium"
 "$debian_python" benchmarks/web/measure.py build-web/site \
-  build-web/benchmarks/web/clear-only-site
+  build-web/benchmarks/web/floor-site build-web/benchmarks/web/clear-only-site
