@@ -172,5 +172,9 @@ class Browser:
         return [entry["message"] for entry in self.driver.get_log("browser")]
 
     def uncaught(self):
-        """The exceptions nothing caught since the console was last read."""
-        return [line for line in self.console() if "Uncaught" in line]
+        """The exceptions nothing caught since the console was last read,
+        in the pages the browser opened: not in its own (chrome://), which
+        log to the same console, and with script turned off sometimes
+        fail."""
+        return [line for line in self.console()
+                if "Uncaught" in line and not line.startswith("chrome://")]
