@@ -106,8 +106,8 @@ mergeInto(LibraryManager.library, {
   // keeps the canvas the page's size in CSS pixels). Every program calls
   // this first: it brings in lightingScript's quit hook, and stops the
   // program with words when the browser makes it no WebGL context.
-  lightingFollowPageSize__deps: ['$lightingScript', '$lightingNotice', '$lightingCall', 'glutInitWindowSize',
-                                 'glutReshapeWindow'],
+  lightingFollowPageSize__deps: ['$lightingScript', '$lightingNotice', '$lightingCall',
+                                 'glutInitWindowSize', 'glutReshapeWindow'],
   lightingFollowPageSize: function() {
     function devicePixels(cssPixels) {
       return Math.max(1, Math.round(cssPixels * (window.devicePixelRatio || 1)));
