@@ -163,26 +163,28 @@ class MissingTest(unittest.TestCase):
                 self.assertEqual(browser.uncaught(), [])
 
     def test_a_module_that_does_not_come_is_said_to_be_missing(self):
-        with tempfile.TemporaryDirectory() as folder:
-            copy = os.path.join(folder, "site")
-            shutil.copytree(os.environ["LIGHTING_SITE"], copy,
-                            ignore=shutil.ignore_patterns("lighting.wasm"))
-            without_module = Site(copy)
-            self.addCleanup(without_module.close)
-            # (how it fails, the site, the URLs the browser refuses to load)
-            ways = (("the network fails it", self.site, ["*/lighting.wasm"]),
-                    ("the server has none", without_module, []))
-            for way, site, blocked in ways:
-                with self.subTest(way):
-                    browser = Browser()
-                    self.addCleanup(browser.close)
-                    browser.cdp("Network.enable")
-                    browser.cdp("Network.setBlockedURLs", urls=blocked)
-                    browser.open(site.url)
-                    text = wait_for(lambda: self.shown_text(browser), "the page's words")
-                    self.assertIn("The page could not load its program", text)
-                    self.assertIn("Start again", text, "a new load may help")
-                    self.assertEqual(browser.uncaught(), [])
+        # Cleaned up last: the browsers close, then the server.
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        copy = os.path.join(folder.name, "site")
+        shutil.copytree(os.environ["LIGHTING_SITE"], copy,
+                        ignore=shutil.ignore_patterns("lighting.wasm"))
+        without_module = Site(copy)
+        self.addCleanup(without_module.close)
+        # (how it fails, the site, the URLs the browser refuses to load)
+        ways = (("the network fails it", self.site, ["*/lighting.wasm"]),
+                ("the server has none", without_module, []))
+        for way, site, blocked in ways:
+            with self.subTest(way):
+                browser = Browser()
+                self.addCleanup(browser.close)
+                browser.cdp("Network.enable")
+                browser.cdp("Network.setBlockedURLs", urls=blocked)
+                browser.open(site.url)
+                text = wait_for(lambda: self.shown_text(browser), "the page's words")
+                self.assertIn("The page could not load its program", text)
+                self.assertIn("Start again", text, "a new load may help")
+                self.assertEqual(browser.uncaught(), [])
 
     def test_without_javascript_the_page_says_so(self):
         browser = Browser()
