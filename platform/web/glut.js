@@ -30,7 +30,6 @@ mergeInto(LibraryManager.library, {
   },
 
   glutInit__deps: ['$GLUT', '$lightingCall'],
-  glutInit__sig: 'vii',
   glutInit: function(argcp, argv) {
     var canvas = Module['canvas'];
     canvas.addEventListener('pointermove', function(event) {
@@ -48,12 +47,10 @@ mergeInto(LibraryManager.library, {
   },
 
   glutInitDisplayMode__deps: ['$GLUT'],
-  glutInitDisplayMode__sig: 'vi',
   glutInitDisplayMode: function(mode) {
     GLUT.displayMode = mode;
   },
 
-  glutInitWindowSize__sig: 'vii',
   glutInitWindowSize: function(width, height) {
     var canvas = Module['canvas'];
     if (canvas.width !== width) canvas.width = width;
@@ -63,7 +60,6 @@ mergeInto(LibraryManager.library, {
   // The window's title is the page's own (index.html). 0 when the browser
   // makes no WebGL context (it tells the canvas why: page.js).
   glutCreateWindow__deps: ['$GLUT', '$GL'],
-  glutCreateWindow__sig: 'ii',
   glutCreateWindow: function(title) {
     var mode = GLUT.displayMode;
     var context = GL.createContext(Module['canvas'], {
@@ -79,25 +75,21 @@ mergeInto(LibraryManager.library, {
   },
 
   glutDisplayFunc__deps: ['$GLUT'],
-  glutDisplayFunc__sig: 'vi',
   glutDisplayFunc: function(callback) {
     GLUT.displayFunc = callback ? {{{ makeDynCall('v', 'callback') }}} : null;
   },
 
   glutReshapeFunc__deps: ['$GLUT'],
-  glutReshapeFunc__sig: 'vi',
   glutReshapeFunc: function(callback) {
     GLUT.reshapeFunc = callback ? {{{ makeDynCall('vii', 'callback') }}} : null;
   },
 
   glutSpecialFunc__deps: ['$GLUT'],
-  glutSpecialFunc__sig: 'vi',
   glutSpecialFunc: function(callback) {
     GLUT.specialFunc = callback ? {{{ makeDynCall('viii', 'callback') }}} : null;
   },
 
   glutReshapeWindow__deps: ['$GLUT', 'glutInitWindowSize', 'glutPostRedisplay'],
-  glutReshapeWindow__sig: 'vii',
   glutReshapeWindow: function(width, height) {
     _glutInitWindowSize(width, height);
     if (GLUT.reshapeFunc) GLUT.reshapeFunc(width, height);
@@ -105,7 +97,6 @@ mergeInto(LibraryManager.library, {
   },
 
   // The browser shows what was drawn when the task that drew it ends.
-  glutSwapBuffers__sig: 'v',
   glutSwapBuffers: function() {},
 
   // Menus as the desktop toolkit draws them: a grey box of entries with its
@@ -223,7 +214,6 @@ mergeInto(LibraryManager.library, {
   },
 
   glutPostRedisplay__deps: ['$lightingFrame'],
-  glutPostRedisplay__sig: 'v',
   glutPostRedisplay: function() {
     lightingFrame.redisplay = true;
     lightingFrame.request();
@@ -236,7 +226,6 @@ mergeInto(LibraryManager.library, {
   // first draw's pipeline (in SwiftShader, 40-50 ms in one load of four);
   // drawn now, that is done while the page waits for the next frame.
   glutMainLoop__deps: ['$GLUT', 'glutReshapeWindow'],
-  glutMainLoop__sig: 'v',
   glutMainLoop: function() {
     _glutReshapeWindow(Module['canvas'].width, Module['canvas'].height);
     if (GLUT.displayFunc) GLUT.displayFunc();
