@@ -49,6 +49,7 @@ class Site:
             def log_message(self, *args):
                 pass
 
+        self.folder = folder
         handler = functools.partial(QuietHandler, directory=folder)
         self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = f"http://127.0.0.1:{self._server.server_port}/"
@@ -57,6 +58,18 @@ class Site:
     def close(self):
         self._server.shutdown()
         self._server.server_close()
+
+
+def serve_copy(test, folder, leave_out=()):
+    """Serves a copy of folder, less the files named in leave_out, until
+    test's clean-up, which closes the server before it removes the copy."""
+    copy = tempfile.TemporaryDirectory(prefix="lighting-site-")
+    test.addCleanup(copy.cleanup)
+    shutil.copytree(folder, copy.name, dirs_exist_ok=True,
+                    ignore=shutil.ignore_patterns(*leave_out))
+    site = Site(copy.name)
+    test.addCleanup(site.close)
+    return site
 
 
 def _program(setting, name):

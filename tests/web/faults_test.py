@@ -5,14 +5,12 @@ gives it back or not), the browser has no WebGL, no WebAssembly or no
 JavaScript, or the program's module does not come. LIGHTING_SITE names the
 site's folder."""
 import os
-import shutil
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
 import cube_model  # noqa: E402
-from headless import Browser, Site, wait_for  # noqa: E402
+from headless import Browser, Site, serve_copy, wait_for  # noqa: E402
 from page_test import PageTestCase  # noqa: E402
 
 # The page's context, and WebGL's own way to lose it and give it back
@@ -163,14 +161,8 @@ class MissingTest(unittest.TestCase):
                 self.assertEqual(browser.uncaught(), [])
 
     def test_a_module_that_does_not_come_is_said_to_be_missing(self):
-        # Cleaned up last: the browsers close, then the server.
-        folder = tempfile.TemporaryDirectory()
-        self.addCleanup(folder.cleanup)
-        copy = os.path.join(folder.name, "site")
-        shutil.copytree(os.environ["LIGHTING_SITE"], copy,
-                        ignore=shutil.ignore_patterns("lighting.wasm"))
-        without_module = Site(copy)
-        self.addCleanup(without_module.close)
+        without_module = serve_copy(self, os.environ["LIGHTING_SITE"],
+                                    leave_out=("lighting.wasm",))
         # (how it fails, the site, the URLs the browser refuses to load)
         ways = (("the network fails it", self.site, ["*/lighting.wasm"]),
                 ("the server has none", without_module, []))

@@ -8,10 +8,8 @@ folder."""
 import io
 import json
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 import urllib.parse
 
@@ -19,7 +17,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
 import cube_model  # noqa: E402
-from headless import Browser, Site, wait_for  # noqa: E402
+from headless import Browser, Site, serve_copy, wait_for  # noqa: E402
 
 PAGE_SOURCES = os.path.join(os.path.dirname(__file__), "..", "..", "platform", "web")
 TITLE = "15 - Lighting"
@@ -39,8 +37,8 @@ class SiteTestCase(unittest.TestCase):
     def tearDownClass(cls):
         cls.browser.close()
 
-    def serve(self, folder=None):
-        site = Site(folder or os.environ["LIGHTING_SITE"])
+    def serve(self):
+        site = Site(os.environ["LIGHTING_SITE"])
         self.addCleanup(site.close)
         return site
 
@@ -94,10 +92,8 @@ class OfflineTest(SiteTestCase):
 
 class NewVersionTest(SiteTestCase):
     def test_a_new_build_replaces_the_kept_site_on_the_next_visit(self):
-        folder = tempfile.mkdtemp(prefix="lighting-site-")
-        self.addCleanup(shutil.rmtree, folder)
-        shutil.copytree(os.environ["LIGHTING_SITE"], folder, dirs_exist_ok=True)
-        site = self.serve(folder)
+        site = serve_copy(self, os.environ["LIGHTING_SITE"])
+        folder = site.folder
         self.visit(site.url)
         old = self.browser.js("return caches.keys();")
 
