@@ -159,18 +159,16 @@ mergeInto(LibraryManager.library, {
       lightingFrame.requested = true;
       requestAnimationFrame(lightingFrame.run);
     },
+    idlePass: function() {
+      lightingFrame.idle = !!_lightingIdle();
+    },
     run: function() {
       lightingFrame.requested = false;
       if (lightingFrame.lost) return;
-      if (lightingFrame.idle)
-        lightingCall(function() {
-          lightingFrame.idle = !!_lightingIdle();
-        });
+      if (lightingFrame.idle) lightingCall(lightingFrame.idlePass);
       if (lightingFrame.redisplay && GLUT.displayFunc) {
         lightingFrame.redisplay = false;
-        lightingCall(function() {
-          GLUT.displayFunc();
-        });
+        lightingCall(GLUT.displayFunc);
       }
       if (lightingFrame.idle || lightingFrame.redisplay) lightingFrame.request();
     }
