@@ -116,15 +116,16 @@ GLuint Pipeline::compile(GLenum type, const char *source) {
 
 bool Pipeline::linked() {
   if (link_ != Link::pending) return link_ == Link::done;
-  GLint status = GL_FALSE;
-  es2_.GetProgramiv(program_, GL_LINK_STATUS, &status);
-  if (!status) {
+  GLint linkStatus = GL_FALSE;
+  es2_.GetProgramiv(program_, GL_LINK_STATUS, &linkStatus);
+  if (!linkStatus) {
     // The driver's own words, once: a shader it cannot build is its fault
     // or this layer's, never the program's.
     std::array<char, 1024> log{};
     for (GLuint shader : {vertexShader_, fragmentShader_}) {
-      es2_.GetShaderiv(shader, GL_COMPILE_STATUS, &status);
-      if (!status)
+      GLint compileStatus = GL_FALSE;
+      es2_.GetShaderiv(shader, GL_COMPILE_STATUS, &compileStatus);
+      if (!compileStatus)
         es2_.GetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
     }
     if (!log[0])
@@ -137,8 +138,8 @@ bool Pipeline::linked() {
   }
   es2_.DeleteShader(vertexShader_);
   es2_.DeleteShader(fragmentShader_);
-  link_ = status ? Link::done : Link::failed;
-  if (!status) return false;
+  link_ = linkStatus ? Link::done : Link::failed;
+  if (!linkStatus) return false;
 
 #define GLES1_LOCATE_UNIFORM(name) \
   uniforms_.name = es2_.GetUniformLocation(program_, #name);
