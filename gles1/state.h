@@ -45,8 +45,9 @@ struct VertexArray {
 // What the layer passes on to the driver, kept to be given again to a
 // context that comes back empty after a loss.
 struct DriverState {
-  // The capabilities OpenGL ES 2 shares with OpenGL ES 1.1; bit i of set
-  // is kCapabilities[i] set by the program, of on the value it was set to.
+  // The capabilities OpenGL ES 2 shares with OpenGL ES 1.1: bit i of set
+  // says the program has set kCapabilities[i], and bit i of on the value
+  // it set it to.
   static constexpr GLenum kCapabilities[] = {
       GL_BLEND,           GL_CULL_FACE,           GL_DEPTH_TEST,
       GL_DITHER,          GL_POLYGON_OFFSET_FILL, GL_SAMPLE_ALPHA_TO_COVERAGE,
