@@ -10,11 +10,6 @@
 /* windows.h first: OpenGL 1.1's header uses its calling convention. */
 #include <GL/gl.h>
 
-#define GL_VERSION_ES_CM_1_0 1
-
-typedef GLint GLfixed;
-typedef GLint GLclampx;
-
 /* OpenGL 1.1 clears depth with a double. */
 static inline void glClearDepthf(GLclampf depth) { glClearDepth(depth); }
 
