@@ -17,30 +17,42 @@ namespace scenes {
 
 constexpr int kSize = 64;  // the pictures' width and height
 
+// Each call a scene may make: its Op, the entry point it plays (a GlCalls
+// member) and that entry point's arguments, read from the Call being
+// played (call, its values v and integers n) and the scene (a vertex
+// pointer is an offset into its vertices). A new call is one line here.
+// clang-format off
+#define SCENES_CALLS(X) \
+  X(clearColor, ClearColor, (v[0], v[1], v[2], v[3])) \
+  X(clearDepth, ClearDepthf, (v[0])) \
+  X(clear, Clear, (call.name)) \
+  X(viewport, Viewport, (n[0], n[1], n[2], n[3])) \
+  X(matrixMode, MatrixMode, (call.name)) \
+  X(loadIdentity, LoadIdentity, ()) \
+  X(loadMatrix, LoadMatrixf, (v)) \
+  X(multMatrix, MultMatrixf, (v)) \
+  X(rotate, Rotatef, (v[0], v[1], v[2], v[3])) \
+  X(translate, Translatef, (v[0], v[1], v[2])) \
+  X(scale, Scalef, (v[0], v[1], v[2])) \
+  X(enable, Enable, (call.name)) \
+  X(disable, Disable, (call.name)) \
+  X(enableClientState, EnableClientState, (call.name)) \
+  X(light, Lightfv, (call.name, call.parameter, v)) \
+  X(material, Materialfv, (call.name, call.parameter, v)) \
+  X(color, Color4f, (v[0], v[1], v[2], v[3])) \
+  X(normal, Normal3f, (v[0], v[1], v[2])) \
+  X(depthFunc, DepthFunc, (call.name)) \
+  X(cullFace, CullFace, (call.name)) \
+  X(frontFace, FrontFace, (call.name)) \
+  X(vertexPointer, VertexPointer, \
+    (n[0], GL_FLOAT, n[1], scene.vertices.data() + n[2])) \
+  X(drawArrays, DrawArrays, (call.name, n[0], n[1]))
+// clang-format on
+
 enum class Op {
-  clearColour,
-  clearDepth,
-  clear,
-  viewport,
-  matrixMode,
-  loadIdentity,
-  loadMatrix,
-  multMatrix,
-  rotate,
-  translate,
-  scale,
-  enable,
-  disable,
-  enableClientState,
-  light,
-  material,
-  colour,
-  normal,
-  depthFunc,
-  cullFace,
-  frontFace,
-  vertexPointer,
-  drawArrays,
+#define SCENES_OP(op, entry, arguments) op,
+  SCENES_CALLS(SCENES_OP)
+#undef SCENES_OP
 };
 
 struct Call {

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "scene.h"
-
+// Drawing a scene from its seed, and the calls of the initial state.
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <sstream>
+
+#include "scene.h"
 
 namespace scenes {
 
@@ -46,7 +43,8 @@ Call floatCall(Op op, std::vector<GLfloat> values) {
   return {op, 0, 0, std::move(values), {}};
 }
 
-std::vector<GLfloat> colour(Random &random, float low = 0, float high = 1) {
+std::vector<GLfloat> randomColor(Random &random, float low = 0,
+                                 float high = 1) {
   return {random.uniform(low, high), random.uniform(low, high),
           random.uniform(low, high), random.uniform(0, 1)};
 }
@@ -138,7 +136,7 @@ void addLight(Random &random, Scene &scene, GLenum parameter = 0) {
       values.push_back(1);  // at a point
     }
   } else {
-    values = colour(random, 0, parameter == GL_AMBIENT ? 0.4f : 1);
+    values = randomColor(random, 0, parameter == GL_AMBIENT ? 0.4f : 1);
   }
   scene.calls.push_back({Op::light, light, parameter, values, {}});
 }
@@ -152,7 +150,7 @@ void addMaterial(Random &random, Scene &scene) {
       parameter == GL_SHININESS
           ? std::vector<GLfloat>{random.chance(0.1) ? 0.0f
                                                     : random.uniform(0, 128)}
-          : colour(random, 0, parameter == GL_EMISSION ? 0.3f : 1);
+          : randomColor(random, 0, parameter == GL_EMISSION ? 0.3f : 1);
   scene.calls.push_back(
       {Op::material, GL_FRONT_AND_BACK, parameter, values, {}});
 }
@@ -171,7 +169,7 @@ void addCapability(Random &random, Scene &scene) {
   // colour other than the last it took: a new colour right after the
   // enabling keeps it to OpenGL ES 1.1 (no colour drawn ever repeats).
   if (on && capability == GL_COLOR_MATERIAL)
-    scene.calls.push_back(floatCall(Op::colour, colour(random)));
+    scene.calls.push_back(floatCall(Op::color, randomColor(random)));
 }
 
 void addStateChange(Random &random, Scene &scene) {
@@ -195,7 +193,7 @@ void addStateChange(Random &random, Scene &scene) {
     case 7:
       return addCapability(random, scene);
     case 8:
-      return scene.calls.push_back(floatCall(Op::colour, colour(random)));
+      return scene.calls.push_back(floatCall(Op::color, randomColor(random)));
     default:
       switch (random.below(3)) {
         case 0:
@@ -348,7 +346,7 @@ void addShape(Random &random, Scene &scene) {
   shortenForModelview(scene, normal);
   scene.calls.push_back(floatCall(Op::normal, normal));
   if (random.chance(0.6))
-    scene.calls.push_back(floatCall(Op::colour, colour(random)));
+    scene.calls.push_back(floatCall(Op::color, randomColor(random)));
 
   const int offset = int(scene.vertices.size());
   const float centre[3] = {random.uniform(-0.6f, 0.6f),
@@ -419,77 +417,6 @@ void addProjection(Random &random, Scene &scene) {
   scene.calls.push_back(enumCall(Op::matrixMode, GL_MODELVIEW));
 }
 
-const char *opName(Op op) {
-  switch (op) {
-    case Op::clearColour:
-      return "glClearColor";
-    case Op::clearDepth:
-      return "glClearDepthf";
-    case Op::clear:
-      return "glClear";
-    case Op::viewport:
-      return "glViewport";
-    case Op::matrixMode:
-      return "glMatrixMode";
-    case Op::loadIdentity:
-      return "glLoadIdentity";
-    case Op::loadMatrix:
-      return "glLoadMatrixf";
-    case Op::multMatrix:
-      return "glMultMatrixf";
-    case Op::rotate:
-      return "glRotatef";
-    case Op::translate:
-      return "glTranslatef";
-    case Op::scale:
-      return "glScalef";
-    case Op::enable:
-      return "glEnable";
-    case Op::disable:
-      return "glDisable";
-    case Op::enableClientState:
-      return "glEnableClientState";
-    case Op::light:
-      return "glLightfv";
-    case Op::material:
-      return "glMaterialfv";
-    case Op::colour:
-      return "glColor4f";
-    case Op::normal:
-      return "glNormal3f";
-    case Op::depthFunc:
-      return "glDepthFunc";
-    case Op::cullFace:
-      return "glCullFace";
-    case Op::frontFace:
-      return "glFrontFace";
-    case Op::vertexPointer:
-      return "glVertexPointer";
-    case Op::drawArrays:
-      return "glDrawArrays";
-  }
-  return "?";
-}
-
-const char *modeName(GLenum mode) {
-  static constexpr std::array<const char *, 7> kModes{
-      "GL_POINTS",    "GL_LINES",          "GL_LINE_LOOP",   "GL_LINE_STRIP",
-      "GL_TRIANGLES", "GL_TRIANGLE_STRIP", "GL_TRIANGLE_FAN"};
-  return mode < kModes.size() ? kModes[mode] : "?";
-}
-
-std::string number(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", double(value));
-  return text;
-}
-
-std::string list(const std::vector<GLfloat> &values) {
-  std::string text;
-  for (float value : values) text += (text.empty() ? "" : ", ") + number(value);
-  return text;
-}
-
 }  // namespace
 
 Scene generate(std::uint64_t seed, bool pointLights) {
@@ -497,7 +424,8 @@ Scene generate(std::uint64_t seed, bool pointLights) {
   Scene scene;
   scene.seed = seed;
   scene.pointLights = pointLights;
-  scene.calls.push_back(floatCall(Op::clearColour, colour(random, 0, 0.5f)));
+  scene.calls.push_back(
+      floatCall(Op::clearColor, randomColor(random, 0, 0.5f)));
   scene.calls.push_back(floatCall(Op::clearDepth, {random.uniform(0.5f, 1)}));
   scene.calls.push_back(
       enumCall(Op::clear, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
@@ -512,11 +440,14 @@ Scene generate(std::uint64_t seed, bool pointLights) {
       for (GLenum parameter : {GL_DIFFUSE, GL_SPECULAR})
         if (random.chance(0.7))
           scene.calls.push_back(
-              {Op::light, light, parameter, colour(random), {}});
+              {Op::light, light, parameter, randomColor(random), {}});
     }
     if (random.chance(0.6))
-      scene.calls.push_back(
-          {Op::material, GL_FRONT_AND_BACK, GL_SPECULAR, colour(random), {}});
+      scene.calls.push_back({Op::material,
+                             GL_FRONT_AND_BACK,
+                             GL_SPECULAR,
+                             randomColor(random),
+                             {}});
   }
   for (int shapes = random.between(1, 4); shapes > 0; --shapes) {
     for (int changes = random.between(1, 7); changes > 0; --changes)
@@ -553,7 +484,7 @@ const std::vector<Call> &initialState() {
     material(GL_SPECULAR, {0, 0, 0, 1});
     material(GL_EMISSION, {0, 0, 0, 1});
     material(GL_SHININESS, {0});
-    c.push_back(floatCall(Op::colour, {1, 1, 1, 1}));
+    c.push_back(floatCall(Op::color, {1, 1, 1, 1}));
     c.push_back(floatCall(Op::normal, {0, 0, 1}));
     c.push_back(enumCall(Op::depthFunc, GL_LESS));
     c.push_back(enumCall(Op::cullFace, GL_BACK));
@@ -562,215 +493,6 @@ const std::vector<Call> &initialState() {
     return c;
   }();
   return calls;
-}
-
-void play(const Scene &scene, const std::vector<Call> &calls, const GlCalls &gl,
-          bool draw) {
-  for (const Call &call : calls) {
-    const GLfloat *v = call.values.data();
-    const GLint *n = call.integers.data();
-    switch (call.op) {
-      case Op::clearColour:
-        gl.ClearColor(v[0], v[1], v[2], v[3]);
-        break;
-      case Op::clearDepth:
-        gl.ClearDepthf(v[0]);
-        break;
-      case Op::clear:
-        if (draw) gl.Clear(call.name);
-        break;
-      case Op::viewport:
-        gl.Viewport(n[0], n[1], n[2], n[3]);
-        break;
-      case Op::matrixMode:
-        gl.MatrixMode(call.name);
-        break;
-      case Op::loadIdentity:
-        gl.LoadIdentity();
-        break;
-      case Op::loadMatrix:
-        gl.LoadMatrixf(v);
-        break;
-      case Op::multMatrix:
-        gl.MultMatrixf(v);
-        break;
-      case Op::rotate:
-        gl.Rotatef(v[0], v[1], v[2], v[3]);
-        break;
-      case Op::translate:
-        gl.Translatef(v[0], v[1], v[2]);
-        break;
-      case Op::scale:
-        gl.Scalef(v[0], v[1], v[2]);
-        break;
-      case Op::enable:
-        gl.Enable(call.name);
-        break;
-      case Op::disable:
-        gl.Disable(call.name);
-        break;
-      case Op::enableClientState:
-        gl.EnableClientState(call.name);
-        break;
-      case Op::light:
-        gl.Lightfv(call.name, call.parameter, v);
-        break;
-      case Op::material:
-        gl.Materialfv(call.name, call.parameter, v);
-        break;
-      case Op::colour:
-        gl.Color4f(v[0], v[1], v[2], v[3]);
-        break;
-      case Op::normal:
-        gl.Normal3f(v[0], v[1], v[2]);
-        break;
-      case Op::depthFunc:
-        gl.DepthFunc(call.name);
-        break;
-      case Op::cullFace:
-        gl.CullFace(call.name);
-        break;
-      case Op::frontFace:
-        gl.FrontFace(call.name);
-        break;
-      case Op::vertexPointer:
-        gl.VertexPointer(n[0], GL_FLOAT, n[1], scene.vertices.data() + n[2]);
-        break;
-      case Op::drawArrays:
-        if (draw) gl.DrawArrays(call.name, n[0], n[1]);
-        break;
-    }
-  }
-}
-
-std::string describe(const Call &call) {
-  std::string args;
-  auto add = [&args](const std::string &arg) {
-    args += (args.empty() ? "" : ", ") + arg;
-  };
-  switch (call.op) {
-    case Op::clear:
-      add("GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT");
-      break;
-    case Op::light:
-    case Op::material:
-      add(enumName(call.name));
-      add(enumName(call.parameter));
-      add("{" + list(call.values) + "}");
-      break;
-    case Op::loadMatrix:
-    case Op::multMatrix:
-      add("{" + list(call.values) + "}");
-      break;
-    case Op::vertexPointer:
-      add(std::to_string(call.integers[0]));
-      add("GL_FLOAT");
-      add(std::to_string(call.integers[1]));
-      add("vertices + " + std::to_string(call.integers[2]));
-      break;
-    case Op::drawArrays:
-      add(modeName(call.name));
-      for (GLint n : call.integers) add(std::to_string(n));
-      break;
-    case Op::viewport:
-      for (GLint n : call.integers) add(std::to_string(n));
-      break;
-    default:
-      if (call.name) add(enumName(call.name));
-      if (!call.values.empty()) add(list(call.values));
-  }
-  return std::string(opName(call.op)) + "(" + args + ");";
-}
-
-std::string describe(const Scene &scene) {
-  std::ostringstream out;
-  out << "// seed " << scene.seed
-      << (scene.pointLights ? "" : ", directional lights only")
-      << ", after the calls that set the initial state\n";
-  for (const Call &call : scene.calls) out << describe(call) << "\n";
-  out << "// vertices: {" << list(scene.vertices) << "}\n";
-  return out.str();
-}
-
-std::string enumName(GLenum value) {
-  struct Named {
-    GLenum value;
-    const char *name;
-  };
-  // clang-format off
-#define GLES1_NAMED(name) {name, #name},
-  static constexpr Named kNames[] = {
-    GLES1_NAMED(GL_NO_ERROR) GLES1_NAMED(GL_INVALID_ENUM)
-    GLES1_NAMED(GL_INVALID_VALUE) GLES1_NAMED(GL_INVALID_OPERATION)
-    GLES1_NAMED(GL_MODELVIEW) GLES1_NAMED(GL_PROJECTION) GLES1_NAMED(GL_TEXTURE)
-    GLES1_NAMED(GL_LIGHTING) GLES1_NAMED(GL_COLOR_MATERIAL)
-    GLES1_NAMED(GL_NORMALIZE) GLES1_NAMED(GL_RESCALE_NORMAL)
-    GLES1_NAMED(GL_DEPTH_TEST) GLES1_NAMED(GL_CULL_FACE)
-    GLES1_NAMED(GL_TEXTURE_2D) GLES1_NAMED(GL_FOG) GLES1_NAMED(GL_ALPHA_TEST)
-    GLES1_NAMED(GL_COLOR_LOGIC_OP) GLES1_NAMED(GL_POINT_SMOOTH)
-    GLES1_NAMED(GL_LINE_SMOOTH) GLES1_NAMED(GL_MULTISAMPLE)
-    GLES1_NAMED(GL_SAMPLE_ALPHA_TO_ONE) GLES1_NAMED(GL_CLIP_PLANE0)
-    GLES1_NAMED(GL_VERTEX_ARRAY) GLES1_NAMED(GL_NORMAL_ARRAY)
-    GLES1_NAMED(GL_COLOR_ARRAY) GLES1_NAMED(GL_TEXTURE_COORD_ARRAY)
-    GLES1_NAMED(GL_AMBIENT) GLES1_NAMED(GL_DIFFUSE) GLES1_NAMED(GL_SPECULAR)
-    GLES1_NAMED(GL_POSITION) GLES1_NAMED(GL_EMISSION) GLES1_NAMED(GL_SHININESS)
-    GLES1_NAMED(GL_AMBIENT_AND_DIFFUSE) GLES1_NAMED(GL_SPOT_DIRECTION)
-    GLES1_NAMED(GL_SPOT_EXPONENT) GLES1_NAMED(GL_SPOT_CUTOFF)
-    GLES1_NAMED(GL_CONSTANT_ATTENUATION) GLES1_NAMED(GL_LINEAR_ATTENUATION)
-    GLES1_NAMED(GL_QUADRATIC_ATTENUATION)
-    GLES1_NAMED(GL_FRONT) GLES1_NAMED(GL_BACK) GLES1_NAMED(GL_FRONT_AND_BACK)
-    GLES1_NAMED(GL_CW) GLES1_NAMED(GL_CCW)
-    GLES1_NAMED(GL_NEVER) GLES1_NAMED(GL_LESS) GLES1_NAMED(GL_EQUAL)
-    GLES1_NAMED(GL_LEQUAL) GLES1_NAMED(GL_GREATER) GLES1_NAMED(GL_NOTEQUAL)
-    GLES1_NAMED(GL_GEQUAL) GLES1_NAMED(GL_ALWAYS)
-    GLES1_NAMED(GL_MATRIX_MODE) GLES1_NAMED(GL_DEPTH_FUNC)
-    GLES1_NAMED(GL_CULL_FACE_MODE) GLES1_NAMED(GL_FRONT_FACE)
-    GLES1_NAMED(GL_VERTEX_ARRAY_SIZE) GLES1_NAMED(GL_VERTEX_ARRAY_STRIDE)
-  };
-#undef GLES1_NAMED
-  // clang-format on
-  if (value >= GL_LIGHT0 && value < GL_LIGHT0 + 8)
-    return "GL_LIGHT" + std::to_string(value - GL_LIGHT0);
-  for (const Named &named : kNames)
-    if (named.value == value) return named.name;
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%04x", value);
-  return text;
-}
-
-Run &run() {
-  static Run theRun = [] {
-    Run r;
-    if (const char *seed = std::getenv("LIGHTING_SEED"))
-      r.seed = std::strtoull(seed, nullptr, 10);
-    if (const char *count = std::getenv("LIGHTING_SCENES"))
-      r.scenes = std::atoi(count);
-    return r;
-  }();
-  return theRun;
-}
-
-bool parseRun(int &argc, char **argv) {
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    const bool seed = std::strcmp(argv[i], "--seed") == 0;
-    const bool count = std::strcmp(argv[i], "--scenes") == 0;
-    if (!seed && !count) {
-      argv[kept++] = argv[i];
-      continue;
-    }
-    if (i + 1 == argc) return false;
-    char *end = nullptr;
-    const unsigned long long value = std::strtoull(argv[++i], &end, 10);
-    if (*end != '\0') return false;
-    if (seed)
-      run().seed = value;
-    else
-      run().scenes = int(value);
-  }
-  argc = kept;
-  argv[argc] = nullptr;
-  return true;
 }
 
 }  // namespace scenes
