@@ -61,7 +61,7 @@ void setCapability(GLenum cap, bool on) {
   if (bool *flag = layerCapability(cap)) {
     *flag = on;
     ++state.lightingChanges;
-    if (cap == GL_COLOR_MATERIAL) trackColour(state);
+    if (cap == GL_COLOR_MATERIAL) trackColor(state);
   } else if (isMissingCapability(cap)) {
     fail(GL_INVALID_ENUM);
   } else {

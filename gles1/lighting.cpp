@@ -22,7 +22,7 @@ void copyOut(const Rgba &value, GLfloat *out) {
 }
 
 // The colour-valued parameter of a material, or null.
-Rgba *materialColour(Material &material, GLenum name) {
+Rgba *materialColor(Material &material, GLenum name) {
   switch (name) {
     case GL_AMBIENT:
       return &material.ambient;
@@ -44,8 +44,8 @@ GLenum setMaterial(Material &material, GLenum name, const GLfloat *values) {
     material.shininess = values[0];
   } else if (name == GL_AMBIENT_AND_DIFFUSE) {
     material.ambient = material.diffuse = rgba(values);
-  } else if (Rgba *colour = materialColour(material, name)) {
-    *colour = rgba(values);
+  } else if (Rgba *color = materialColor(material, name)) {
+    *color = rgba(values);
   } else {
     return GL_INVALID_ENUM;
   }
@@ -104,7 +104,7 @@ void glMaterialfv(GLenum face, GLenum parameter, const GLfloat *values) {
   if (GLenum error = setMaterial(state.front, parameter, values))
     return fail(error);
   setMaterial(state.back, parameter, values);
-  trackColour(state);
+  trackColor(state);
 }
 
 void glGetMaterialfv(GLenum face, GLenum parameter, GLfloat *values) {
@@ -115,15 +115,15 @@ void glGetMaterialfv(GLenum face, GLenum parameter, GLfloat *values) {
     values[0] = material.shininess;
     return;
   }
-  const Rgba *colour = materialColour(material, parameter);
-  if (!colour) return fail(GL_INVALID_ENUM);
-  copyOut(*colour, values);
+  const Rgba *color = materialColor(material, parameter);
+  if (!color) return fail(GL_INVALID_ENUM);
+  copyOut(*color, values);
 }
 
 void glColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
   State &state = current();
-  state.colour = {red, green, blue, alpha};
-  trackColour(state);
+  state.color = {red, green, blue, alpha};
+  trackColor(state);
 }
 
 void glNormal3f(GLfloat x, GLfloat y, GLfloat z) {

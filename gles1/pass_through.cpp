@@ -10,7 +10,7 @@ void glClear(GLbitfield mask) { current().es2.Clear(mask); }
 // The state set here is kept too, for a context that comes back empty.
 void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
   State &state = current();
-  state.driver.clearColour = {r, g, b, a};
+  state.driver.clearColor = {r, g, b, a};
   state.es2.ClearColor(r, g, b, a);
 }
 void glClearDepthf(GLfloat depth) {

@@ -28,14 +28,14 @@ uniform mat4 modelview, projection;
 uniform mat3 normalMatrix;
 uniform bool lighting, normalizeNormal;
 uniform float normalScale;  // GL_RESCALE_NORMAL's factor, else 1
-uniform vec4 colour;
-uniform vec3 sceneColour;  // emission + scene ambient * material ambient
+uniform vec4 color;
+uniform vec3 sceneColor;  // emission + scene ambient * material ambient
 uniform vec4 materialAmbient, materialDiffuse, materialSpecular;
 uniform float shininess;
 uniform bool lightOn[8];
 uniform vec4 lightAmbient[8], lightDiffuse[8], lightSpecular[8];
 uniform vec4 lightPosition[8];
-varying vec4 litColour;
+varying vec4 litColor;
 
 vec3 towardsLight(vec4 light, vec4 eye) {
   if (light.w == 0.0) return normalize(light.xyz);
@@ -46,12 +46,12 @@ void main() {
   vec4 eye = modelview * position;
   gl_Position = projection * eye;
   if (!lighting) {
-    litColour = colour;
+    litColor = color;
     return;
   }
   vec3 n = normalMatrix * normal;
   n = normalizeNormal ? normalize(n) : normalScale * n;
-  vec3 sum = sceneColour;
+  vec3 sum = sceneColor;
   for (int i = 0; i < 8; ++i) {
     if (!lightOn[i]) continue;
     vec3 l = towardsLight(lightPosition[i], eye);
@@ -64,7 +64,7 @@ void main() {
       sum += specular * materialSpecular.rgb * lightSpecular[i].rgb;
     }
   }
-  litColour = clamp(vec4(sum, materialDiffuse.a), 0.0, 1.0);
+  litColor = clamp(vec4(sum, materialDiffuse.a), 0.0, 1.0);
 }
 )";
 
@@ -74,8 +74,8 @@ precision highp float;
 #else
 precision mediump float;
 #endif
-varying vec4 litColour;
-void main() { gl_FragColor = litColour; }
+varying vec4 litColor;
+void main() { gl_FragColor = litColor; }
 )";
 
 }  // namespace
@@ -163,8 +163,8 @@ void Pipeline::setUniforms(const State &state) {
   const GLint lighting = state.lighting;
   if (sent.lighting.differs(&lighting)) es2_.Uniform1i(u.lighting, lighting);
   if (!state.lighting) {
-    if (sent.colour.differs(state.colour.data()))
-      es2_.Uniform4fv(u.colour, 1, state.colour.data());
+    if (sent.color.differs(state.color.data()))
+      es2_.Uniform4fv(u.color, 1, state.color.data());
     return;
   }
 
@@ -196,8 +196,8 @@ void Pipeline::setUniforms(const State &state) {
   std::array<GLfloat, 3> scene{};
   for (size_t i = 0; i < 3; ++i)
     scene[i] = m.emission[i] + state.sceneAmbient[i] * m.ambient[i];
-  if (sent.sceneColour.differs(scene.data()))
-    es2_.Uniform3fv(u.sceneColour, 1, scene.data());
+  if (sent.sceneColor.differs(scene.data()))
+    es2_.Uniform3fv(u.sceneColor, 1, scene.data());
   if (sent.materialAmbient.differs(m.ambient.data()))
     es2_.Uniform4fv(u.materialAmbient, 1, m.ambient.data());
   if (sent.materialDiffuse.differs(m.diffuse.data()))

@@ -58,7 +58,7 @@ void glGetFloatv(GLenum name, GLfloat *values) {
       std::copy(state.projection.begin(), state.projection.end(), values);
       return;
     case GL_CURRENT_COLOR:
-      std::copy(state.colour.begin(), state.colour.end(), values);
+      std::copy(state.color.begin(), state.color.end(), values);
       return;
     case GL_CURRENT_NORMAL:
       std::copy(state.normal.begin(), state.normal.end(), values);

@@ -38,7 +38,7 @@ void giveDriverState(const State &state) {
     bit <<= 1;
   }
   es2.DepthFunc(driver.depthFunc);
-  const Rgba &c = driver.clearColour;
+  const Rgba &c = driver.clearColor;
   es2.ClearColor(c[0], c[1], c[2], c[3]);
   es2.ClearDepthf(driver.clearDepth);
   es2.CullFace(driver.cullFace);
@@ -95,11 +95,11 @@ void fail(GLenum error) {
   if (state.error == GL_NO_ERROR) state.error = error;
 }
 
-void trackColour(State &state) {
+void trackColor(State &state) {
   if (!state.colorMaterial) return;
   ++state.lightingChanges;
   for (Material *material : {&state.front, &state.back})
-    material->ambient = material->diffuse = state.colour;
+    material->ambient = material->diffuse = state.color;
 }
 
 }  // namespace gles1

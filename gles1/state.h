@@ -54,7 +54,7 @@ struct DriverState {
       GL_SAMPLE_COVERAGE, GL_SCISSOR_TEST,        GL_STENCIL_TEST};
   unsigned set = 0, on = 0;
   GLenum depthFunc = GL_LESS;
-  Rgba clearColour{0, 0, 0, 0};
+  Rgba clearColor{0, 0, 0, 0};
   GLfloat clearDepth = 1;
   GLenum cullFace = GL_BACK;
   GLenum frontFace = GL_CCW;
@@ -91,7 +91,7 @@ struct State {
   // frame more than its draws).
   unsigned lightingChanges = 0;
 
-  Rgba colour{1, 1, 1, 1};
+  Rgba color{1, 1, 1, 1};
   std::array<GLfloat, 3> normal{0, 0, 1};
   VertexArray vertices;
   GLenum shadeModel = GL_SMOOTH;
@@ -108,6 +108,6 @@ void fail(GLenum error);
 
 // Colour material: the current colour becomes both materials' ambient and
 // diffuse, while it is on (a lighting change).
-void trackColour(State &state);
+void trackColor(State &state);
 
 }  // namespace gles1
