@@ -29,6 +29,7 @@ test_packages=(
   libgtest-dev libbenchmark-dev        # tests, benchmarks
   valgrind                             # benchmarks
   clang libclang-rt-dev                # sanitizers and libFuzzer
+  llvm                                 # llvm-symbolizer: the leak suppressions match its names
   xvfb                                 # the tests' own X servers
   openbox weston sway xwayland         # the desktops the tests start on them
   x11-xserver-utils                    # xhost, xset: Xwayland's access, readiness
