@@ -8,7 +8,8 @@
 # ./test.sh rebuilds the program or fails, or when ./run.sh after it
 # builds anything again.
 #
-# Usage (as root): scripts/newcomer.sh 12|13
+# Usage (as root): scripts/newcomer.sh 12|13 [run]
+# (with run, ./run.sh alone and its checks).
 # The minimal root made once is kept in build-debian<N>/base and copied
 # afresh for each run; the packages' files apt fetches are kept in
 # build-debian<N>/archives for the next run (delete it to fetch them
@@ -21,7 +22,12 @@ run_package_goal=200
 case "${1:-}" in
   12) suite=bookworm ;;
   13) suite=trixie ;;
-  *) echo "usage: newcomer.sh 12|13" >&2; exit 2 ;;
+  *) echo "usage: newcomer.sh 12|13 [run]" >&2; exit 2 ;;
+esac
+case "${2:-}" in
+  "") only_run=false ;;
+  run) only_run=true ;;
+  *) echo "usage: newcomer.sh 12|13 [run]" >&2; exit 2 ;;
 esac
 release=$1
 if ((EUID != 0)); then
@@ -112,14 +118,16 @@ phase ./run.sh run
 compgen -G "$clone/build/screenshots/*.png" >/dev/null ||
   failed+=("./run.sh saved no screenshots")
 
-program=$(stat -c %Y "$clone/build/lighting" 2>/dev/null || echo none)
-phase ./test.sh test
-[[ "$(stat -c %Y "$clone/build/lighting" 2>/dev/null)" == "$program" ]] ||
-  failed+=("./test.sh built the program again")
+if ! $only_run; then
+  program=$(stat -c %Y "$clone/build/lighting" 2>/dev/null || echo none)
+  phase ./test.sh test
+  [[ "$(stat -c %Y "$clone/build/lighting" 2>/dev/null)" == "$program" ]] ||
+    failed+=("./test.sh built the program again")
 
-phase ./run.sh run-again
-grep -q '^\[.*\] \(Building\|Linking\)' "$folder/run-again.log" &&
-  failed+=("./run.sh after ./test.sh built again")
+  phase ./run.sh run-again
+  grep -q '^\[.*\] \(Building\|Linking\)' "$folder/run-again.log" &&
+    failed+=("./run.sh after ./test.sh built again")
+fi
 
 echo "Debian $release, from a minimal root:"
 printf '  %s\n' "${figures[@]}"
