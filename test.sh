@@ -7,7 +7,7 @@
 # any failure.
 # shellcheck source=scripts/setup.sh
 source "$(dirname "$0")/scripts/setup.sh"
-install_build_packages
+install_test_packages
 # Before build/: the tests there run build-windows/lighting.exe.
 build_windows
 build_preset default

@@ -7,7 +7,7 @@
 # headless Chromium.
 # shellcheck source=scripts/setup.sh
 source "$(dirname "$0")/scripts/setup.sh"
-install_build_packages
+install_packages cmake make   # emcmake's; build_web installs the rest
 
 case "${1:-}" in
   "") serve=true ;;

@@ -5,7 +5,7 @@
 # page's (web/measure.py).
 # shellcheck source=scripts/setup.sh
 source "$(dirname "$0")/../scripts/setup.sh"
-install_build_packages
+install_test_packages
 build_windows
 build_preset default
 benchmarks/measure.sh "$@"

@@ -5,7 +5,7 @@
 # build-sanitize/fuzz/; a crash leaves its input there too.
 # shellcheck source=scripts/setup.sh
 source "$(dirname "$0")/../scripts/setup.sh"
-install_build_packages
+install_test_packages
 build_sanitized
 
 runs=${1:-10000000}

@@ -3,6 +3,8 @@
 
 #include <poll.h>
 
+#include "patience.h"
+
 FrameWatch::FrameWatch(const std::string &display)
     : display_(XOpenDisplay(display.c_str())) {
   int errorBase = 0;
@@ -28,7 +30,7 @@ void FrameWatch::drain() {
 }
 
 bool FrameWatch::waitForFrame(std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const auto deadline = std::chrono::steady_clock::now() + patient(timeout);
   for (;;) {
     while (XPending(display_) > 0) {
       XEvent event;

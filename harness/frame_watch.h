@@ -21,7 +21,8 @@ class FrameWatch {
 
   // Forgets what has been reported so far.
   void drain();
-  // Waits for the next redraw of the screen; false after the timeout.
+  // Waits for the next redraw of the screen; false after the timeout (an
+  // idle machine's, times the patience).
   bool waitForFrame(std::chrono::milliseconds timeout);
 
  private:

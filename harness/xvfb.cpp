@@ -55,7 +55,8 @@ void Xvfb::start(int number, int width, int height) {
   std::string written;
   pollfd waiting{ready[0], POLLIN, 0};
   char c = 0;
-  while (poll(&waiting, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 &&
+  const int readiness = int(patient(10s).count());
+  while (poll(&waiting, 1, readiness) == 1 && read(ready[0], &c, 1) == 1 &&
          c != '\n')
     written += c;
   close(ready[0]);

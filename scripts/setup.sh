@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Sourced by run.sh, test.sh, web.sh and the benchmark and fuzzing scripts.
-# install_build_packages installs the Debian packages that are missing (as
-# root). Then
-# build_preset default builds build/, build_sanitized build-sanitize/
+# install_program_packages installs the Debian packages that are missing
+# for building and running the program (as root), install_test_packages
+# those and the rest the tests, benchmarks and fuzzers need. Then
+# build_program builds the program and its screenshot tool alone into
+# build/ (or, where build/ already has the tests, those two targets of
+# it), build_preset default build/ whole, build_sanitized build-sanitize/
 # (clang, AddressSanitizer, UndefinedBehaviorSanitizer, the fuzzers), and
 # build_web the web page in build-web/ with its own packages (Emscripten,
 # Chromium and its driver), and build_windows the Windows program in
@@ -12,14 +15,21 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-packages=(
+# What building and running the program takes: ./run.sh installs these
+# alone (and Xvfb, where there is no display), so they stay few.
+program_packages=(
   cmake g++ make pkg-config            # build
-  libgles-dev libegl-dev libglut-dev
-  libx11-dev libxcb1-dev libxtst-dev
-  libgl1-mesa-dri libegl-mesa0 libglx-mesa0   # Mesa: llvmpipe for GLX and EGL
-  libgtest-dev libbenchmark-dev libpng-dev    # tests, benchmarks, screenshots
-  libxdamage-dev valgrind              # benchmarks
+  libgles-dev libglut-dev libx11-dev libxcb1-dev
+  libgl1-mesa-dri libglx-mesa0         # Mesa: llvmpipe for GLX
+  libxtst-dev libxdamage-dev libpng-dev   # the screenshot tool
+)
+screenshot_packages=(xvfb)             # its X server, with no display
+test_packages=(
+  libegl-dev libegl-mesa0              # headless contexts
+  libgtest-dev libbenchmark-dev        # tests, benchmarks
+  valgrind                             # benchmarks
   clang libclang-rt-dev                # sanitizers and libFuzzer
+  llvm                                 # llvm-symbolizer: the leak suppressions match its names
   xvfb                                 # the tests' own X servers
   openbox weston sway xwayland         # the desktops the tests start on them
   x11-xserver-utils                    # xhost, xset: Xwayland's access, readiness
@@ -44,6 +54,9 @@ windows_packages=(
 # shellcheck disable=SC2034  # for the scripts that source this one
 debian_python=/usr/bin/python3
 
+# Another apt (a second suite's, the system's own updates) may hold dpkg's
+# lock for a while: wait for it rather than fail.
+apt_options=(-o DPkg::Lock::Timeout=600)
 apt_updated=false
 install_packages() {
   local missing=() package status
@@ -57,11 +70,18 @@ install_packages() {
     exit 1
   fi
   echo "installing ${missing[*]}"
-  $apt_updated || apt-get update -q
+  $apt_updated || apt-get "${apt_options[@]}" update -q
   apt_updated=true
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive apt-get "${apt_options[@]}" install -y -q \
+    --no-install-recommends "${missing[@]}"
 }
-install_build_packages() { install_packages "${packages[@]}"; }
+install_program_packages() {
+  install_packages "${program_packages[@]}"
+  [[ -n "${DISPLAY:-}" ]] || install_packages "${screenshot_packages[@]}"
+}
+install_test_packages() {
+  install_packages "${program_packages[@]}" "${test_packages[@]}"
+}
 
 # The configurations are CMakePresets.json's; configuring again each time
 # keeps an existing build folder in step with them.
@@ -70,6 +90,18 @@ build_preset() {
   cmake --build --preset "$1" -j "$(nproc)"
 }
 build_sanitized() { build_preset sanitize; }
+
+# The program and its screenshot tool: the program preset in build/, or,
+# where the default preset has already configured build/ (its tests and
+# all), those two targets of it, so that neither script builds what the
+# other has built. The two presets compile the program alike.
+build_program() {
+  if grep -qs '^BUILD_TESTING:BOOL=ON$' build/CMakeCache.txt; then
+    cmake --build --preset default -j "$(nproc)" --target lighting showcase
+  else
+    build_preset program
+  fi
+}
 
 # Debian's Emscripten writes what it builds of its libraries to a cache: its
 # own, or one in build-web/ for a user who cannot write there (its

@@ -4,7 +4,8 @@
 Chromium and ChromeDriver are found on PATH, or named by LIGHTING_CHROMIUM
 and LIGHTING_CHROMEDRIVER. WebGL is drawn by SwiftShader, on the CPU.
 What the tests and tools await (a frame, a look, a text) is awaited here,
-each with a deadline.
+each with a deadline: an idle machine's, times LIGHTING_TEST_PATIENCE
+(harness/patience.h), and so are the browser driver's own timeouts.
 """
 import functools
 import http.server
@@ -19,17 +20,47 @@ from PIL import Image
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.remote.remote_connection import RemoteConnection
+
+
+def _patience():
+    setting = os.environ.get("LIGHTING_TEST_PATIENCE", "")
+    if not setting:
+        return 3.0
+    try:
+        value = float(setting)
+    except ValueError:
+        value = 0
+    if not 0 < value < 1000:
+        raise SystemExit(f"LIGHTING_TEST_PATIENCE={setting}: not a number "
+                         "above 0 and below 1000")
+    return value
+
+
+PATIENCE = _patience()
+
+
+def patient(seconds):
+    """seconds, an idle machine's deadline, as long as this machine needs."""
+    return seconds * PATIENCE
+
+
+# Every call to the browser's driver ends, answered or not: a driver that
+# hangs fails the test that called it, saying so.
+RemoteConnection.set_timeout(patient(60))
 
 
 def wait_for(condition, what, timeout=10.0):
-    """condition()'s first true value, polled until the timeout."""
+    """condition()'s first true value, polled until the timeout (an idle
+    machine's, times the patience)."""
+    timeout = patient(timeout)
     deadline = time.monotonic() + timeout
     while True:
         value = condition()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise AssertionError(f"waited {timeout} s for {what}")
+            raise AssertionError(f"waited {timeout:g} s for {what}")
         time.sleep(0.05)
 
 
@@ -84,6 +115,8 @@ class Browser:
     pixels, scale device pixels each; flags are more of Chromium's
     command-line options (a browser without WebGL, say)."""
 
+    SCRIPT_TIMEOUT = patient(30)
+
     def __init__(self, width=400, height=300, scale=1, flags=()):
         options = webdriver.ChromeOptions()
         options.binary_location = _program("LIGHTING_CHROMIUM", "chromium")
@@ -108,6 +141,8 @@ class Browser:
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         service = Service(_program("LIGHTING_CHROMEDRIVER", "chromedriver"))
         self.driver = webdriver.Chrome(service=service, options=options)
+        self.driver.set_page_load_timeout(patient(30))
+        self.driver.set_script_timeout(self.SCRIPT_TIMEOUT)
         self.resize(width, height, scale)
 
     def close(self):
@@ -151,6 +186,7 @@ class Browser:
         program drawn in animation frames (a toolkit may draw a
         redisplay asked for in one frame in the next) has by then drawn
         count - 1 more, and its answer to what came before the call."""
+        timeout = patient(timeout)
         self.driver.set_script_timeout(timeout)
         try:
             self.driver.execute_async_script(
@@ -160,7 +196,9 @@ class Browser:
                 "}"
                 "requestAnimationFrame(frame);", count)
         except TimeoutException:
-            raise AssertionError(f"waited {timeout} s for {count} frames") from None
+            raise AssertionError(f"waited {timeout:g} s for {count} frames") from None
+        finally:
+            self.driver.set_script_timeout(self.SCRIPT_TIMEOUT)
 
     def click(self, x, y, button="left"):
         for kind in ("mousePressed", "mouseReleased"):

@@ -65,7 +65,6 @@ class DrawCallsTest(unittest.TestCase):
 
     def test_a_turning_frame_makes_only_the_calls_it_needs(self):
         # Counted from the start of a frame to the start of another.
-        self.browser.driver.set_script_timeout(10)
         counted = self.browser.driver.execute_async_script("""
             var left = arguments[0], done = arguments[arguments.length - 1];
             requestAnimationFrame(function start() {

@@ -85,11 +85,12 @@ class ContextLossTest(PageTestCase):
         after = self.passes(image)
         # The passes the cube turned between the screenshots: those of the
         # frames counted before the loss and after the return, none while
-        # the context was lost.
+        # the context was lost. An outline tells them only modulo 180
+        # (a busy machine's slow screenshots may let more go by).
         fewest = (lost_at - before_last) + (after_first - back_at) - LAG
         most = (lost_at - before_first) + (after_last - back_at) + LAG
         steps = sorted((b - a) % 180 for a in before for b in after)
-        turned = [step for step in steps if fewest <= step <= most]
+        turned = [step for step in steps if (step - fewest) % 180 <= most - fewest]
         if not turned:
             self.save(image, "after")
         self.assertTrue(turned, f"passes {before} before the loss and {after} after; "

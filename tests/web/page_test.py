@@ -189,7 +189,14 @@ class MenuTest(PageTestCase):
     def test_start_again_runs_the_program_anew(self):
         self.choose("Quit")
         wait_for(self.ended_text, "the page to say it has ended")
+        # The ended page still shows the grey cube: the look awaited is the
+        # new page's, once it has replaced that one (a load still on its
+        # way would cut across the next test's).
+        self.browser.js("window.quitPage = true;")
         self.browser.driver.find_element("id", "start-again").click()
+        wait_for(lambda: self.browser.js(
+            "return !window.quitPage && document.readyState === 'complete';"),
+            "the page to load again")
         self.wait_for_look("the grey cube", self.is_grey)
         self.assertEqual(self.ended_text(), "")
 

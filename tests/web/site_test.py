@@ -113,6 +113,23 @@ class NewVersionTest(SiteTestCase):
             self.browser.js("return caches.keys();")), "the old version's cache to go")
         self.assertNotEqual(kept, old)
 
+    def test_a_worker_that_takes_over_the_page_it_has_already_does_not_load_it_again(self):
+        # As when a first visit's worker, still installing when the next
+        # visit began, claims that page while its script runs: the page
+        # then already has the worker that the event it is told of names.
+        # That moment cannot be timed from here, so the event is sent by
+        # hand, a stand-in at that seam.
+        site = self.serve()
+        self.visit(site.url)
+        self.browser.open(site.url)
+        self.browser.wait_for_look("the grey cube", is_grey_cube)
+        loads_again = self.browser.js("""
+            var leaving = false;
+            addEventListener('beforeunload', function () { leaving = true; });
+            navigator.serviceWorker.dispatchEvent(new Event('controllerchange'));
+            return leaving;""")
+        self.assertFalse(loads_again)
+
 
 # (what, script that tries it and returns what it got)
 FORBIDDEN = (
