@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <sstream>
 #include <string_view>
 
 #include "wait.h"
@@ -176,6 +177,28 @@ long residentKiB(pid_t pid) {
     status.ignore(1 << 12, '\n');
   }
   return 0;
+}
+
+std::chrono::duration<double> cpuTime(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return std::chrono::duration<double>(-1);
+  // After the name in parentheses (which may hold spaces): the state, then
+  // fields 4 to 13, then utime and stime, in clock ticks.
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i <= 13; ++i) fields >> field;
+  long long user = 0, system = 0;
+  if (!(fields >> user >> system)) return std::chrono::duration<double>(-1);
+  return std::chrono::duration<double>(double(user + system) /
+                                       double(sysconf(_SC_CLK_TCK)));
+}
+
+std::chrono::duration<double> waitForCpu(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+  double running = 0, waiting = 0;  // nanoseconds
+  stat >> running >> waiting;
+  return std::chrono::duration<double>(waiting * 1e-9);
 }
 
 std::string programPath() { return LIGHTING_PROGRAM; }

@@ -15,7 +15,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 packages=(
   cmake g++ make pkg-config            # build
   libgles-dev libegl-dev libglut-dev
-  libx11-dev libxcb1-dev libxtst-dev
+  libx11-dev libxcb1-dev libxcb-randr0-dev libxtst-dev
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0   # Mesa: llvmpipe for GLX and EGL
   libgtest-dev libbenchmark-dev libpng-dev    # tests, benchmarks, screenshots
   libxdamage-dev valgrind              # benchmarks
