@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "wait.h"
@@ -180,18 +180,20 @@ long residentKiB(pid_t pid) {
 }
 
 std::chrono::duration<double> cpuTime(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return std::chrono::duration<double>(-1);
-  // After the name in parentheses (which may hold spaces): the state, then
-  // fields 4 to 13, then utime and stime, in clock ticks.
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string field;
-  for (int i = 3; i <= 13; ++i) fields >> field;
-  long long user = 0, system = 0;
-  if (!(fields >> user >> system)) return std::chrono::duration<double>(-1);
-  return std::chrono::duration<double>(double(user + system) /
-                                       double(sysconf(_SC_CLK_TCK)));
+  const std::filesystem::path tasks =
+      "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  double nanoseconds = 0;
+  bool read = false;
+  for (const auto &task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream stat(task.path() / "schedstat");
+    double running = 0;
+    if (stat >> running) {
+      nanoseconds += running;
+      read = true;
+    }
+  }
+  return std::chrono::duration<double>(read ? nanoseconds * 1e-9 : -1.0);
 }
 
 std::chrono::duration<double> waitForCpu(pid_t pid) {
