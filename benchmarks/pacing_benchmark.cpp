@@ -97,20 +97,16 @@ int main(int argc, char *argv[]) {
   for (const std::string threads : {"1", ""}) {
     for (const Size size : {Size{240, 320}, Size{640, 480}}) {
       std::vector<double> program, minimal, rates;
-      for (int run = 0; run < options.runs; ++run) {
-        // Alternate which goes first, so that neither always follows the
-        // other.
-        for (int turn = 0; turn < 2; ++turn) {
-          const bool own = (run + turn) % 2 == 0;
-          const Run r = measure(own ? LIGHTING_PROGRAM : MINIMAL_PROGRAM,
-                                server.display(), x, size, threads, options);
-          if (r.cores < 0) {
-            std::fprintf(stderr, "pacing_benchmark: the frames did not come\n");
-            return 1;
-          }
-          (own ? program : minimal).push_back(r.cores);
-          if (own) rates.push_back(r.framesPerSecond);
-        }
+      const bool measured = alternate(options.runs, [&](bool own) {
+        const Run r = measure(own ? LIGHTING_PROGRAM : MINIMAL_PROGRAM,
+                              server.display(), x, size, threads, options);
+        (own ? program : minimal).push_back(r.cores);
+        if (own) rates.push_back(r.framesPerSecond);
+        return r.cores >= 0;
+      });
+      if (!measured) {
+        std::fprintf(stderr, "pacing_benchmark: the frames did not come\n");
+        return 1;
       }
       const double p = median(program), m = median(minimal);
       std::printf("| %ux%u | %s | %.1f%% | %.1f%% | %.3f | %.1f |\n",

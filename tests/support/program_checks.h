@@ -114,7 +114,8 @@ inline Window expectOneWindow(const X11Session &x,
 }
 
 // The refresh rate of the test's displays: Xvfb reports none, and the
-// program then takes 60 Hz; Xwayland reports 59.89 Hz.
+// program then takes 60 Hz; Xwayland reports 59.38 Hz under the tests'
+// weston.
 constexpr double kRefreshHz = 60.0;
 
 // The program's frames come at most once per refresh, and at about the
