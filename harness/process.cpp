@@ -180,8 +180,7 @@ long residentKiB(pid_t pid) {
 }
 
 std::chrono::duration<double> cpuTime(pid_t pid) {
-  const std::filesystem::path tasks =
-      "/proc/" + std::to_string(pid) + "/task";
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
   std::error_code error;
   double nanoseconds = 0;
   bool read = false;

@@ -122,8 +122,8 @@ constexpr double kRefreshHz = 60.0;
 // refresh rate, counted on the window as they reach the screen over a few
 // seconds; it draws them with a small part of a core. A loaded machine can
 // only slow the frames down: the time the program's main thread (which
-// draws and swaps) waited for a CPU is left out of the span the slowest pace is
-// asked of.
+// draws and swaps) waited for a CPU is left out of the span the slowest
+// pace is asked of.
 inline void expectDisplaysPace(const std::string &display, Window window,
                                pid_t program) {
   FrameWatch frames(display, window);
