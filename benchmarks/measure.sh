@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Prints every performance figure of the program from an existing build:
-# frame cost, start-up, memory, and instructions per frame in its own code.
+# frame cost, start-up, CPU time when paced, memory, and instructions per
+# frame in its own code.
 # With --smoke: a few iterations of each, to keep them working; the
 # figures then mean nothing.
 set -euo pipefail
@@ -18,6 +19,7 @@ if [[ "${1:-}" == --smoke ]]; then
   startup_args=(--runs 1 --windows 5)
   wine_startup_args=(--runs 1)
   memory_args=(--frames 20)
+  pacing_args=(--runs 1 --seconds 0.2)
   callgrind_frames=2
 else
   frame_args=(--benchmark_repetitions=20 --benchmark_enable_random_interleaving=true
@@ -25,6 +27,7 @@ else
   startup_args=(--runs 101 --windows 100)
   wine_startup_args=(--runs 51)
   memory_args=(--frames 10000)
+  pacing_args=(--runs 7 --seconds 4)
   callgrind_frames=200
 fi
 
@@ -38,6 +41,10 @@ echo "## Start-up under Xvfb"
 echo
 echo "## Start-up of the Windows program under Wine (build-windows/)"
 "$bin/wine_startup_benchmark" "${wine_startup_args[@]}"
+
+echo
+echo "## CPU time of the paced program under Xvfb"
+"$bin/pacing_benchmark" "${pacing_args[@]}"
 
 echo
 echo "## Memory under Xvfb"

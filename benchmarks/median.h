@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The median the start-up benchmarks report.
+// The median the benchmarks of the real program report, and the order of
+// their runs.
 #pragma once
 
 #include <algorithm>
@@ -12,4 +13,15 @@ inline double median(std::vector<double> &values) {
   const size_t middle = values.size() / 2;
   return values.size() % 2 ? values[middle]
                            : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Runs the program and the minimal one `runs` times each, alternating
+// which goes first, so that neither always follows the other: measure(own)
+// for each run, own for the program's; false at the first that fails.
+template <typename Measure>
+bool alternate(int runs, Measure measure) {
+  for (int run = 0; run < runs; ++run)
+    for (int turn = 0; turn < 2; ++turn)
+      if (!measure((run + turn) % 2 == 0)) return false;
+  return true;
 }

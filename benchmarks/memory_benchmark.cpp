@@ -34,7 +34,9 @@ bool waitForFrames(FrameWatch &frames, int count) {
 Resident measure(const std::string &program, const std::string &display,
                  int frameCount) {
   FrameWatch frames(display);
-  Process process({program}, display);
+  // Unpaced (Mesa's switch for its wait for the display, which both
+  // follow), so that many frames take seconds, not minutes.
+  Process process({program}, display, "", {"vblank_mode=0"});
   Resident resident;
   if (!frames.ok() || !waitForFrames(frames, 1 + kSettlingFrames)) return {};
   resident.afterStartUp = residentKiB(process.pid());

@@ -68,17 +68,13 @@ Medians measure(const Options &options, int otherWindows) {
   FrameWatch frames(server.display());
   if (!frames.ok()) return {};
   std::vector<double> program, minimal;
-  for (int run = 0; run < options.runs; ++run) {
-    // Alternate which goes first, so that neither always follows the other.
-    for (int turn = 0; turn < 2; ++turn) {
-      const bool own = (run + turn) % 2 == 0;
-      const double ms =
-          timeToFirstFrame(own ? LIGHTING_PROGRAM : MINIMAL_PROGRAM,
-                           server.display(), x, frames);
-      if (ms < 0) return {};
-      (own ? program : minimal).push_back(ms);
-    }
-  }
+  const bool measured = alternate(options.runs, [&](bool own) {
+    const double ms = timeToFirstFrame(own ? LIGHTING_PROGRAM : MINIMAL_PROGRAM,
+                                       server.display(), x, frames);
+    (own ? program : minimal).push_back(ms);
+    return ms >= 0;
+  });
+  if (!measured) return {};
   return {median(program), median(minimal)};
 }
 

@@ -5,13 +5,14 @@
 
 #include "patience.h"
 
-FrameWatch::FrameWatch(const std::string &display)
+FrameWatch::FrameWatch(const std::string &display, Window window)
     : display_(XOpenDisplay(display.c_str())) {
   int errorBase = 0;
   if (display_ == nullptr ||
       !XDamageQueryExtension(display_, &eventBase_, &errorBase))
     return;
-  damage_ = XDamageCreate(display_, DefaultRootWindow(display_),
+  damage_ = XDamageCreate(display_,
+                          window != None ? window : DefaultRootWindow(display_),
                           XDamageReportRawRectangles);
   XSync(display_, False);
   drain();
@@ -35,7 +36,10 @@ bool FrameWatch::waitForFrame(std::chrono::milliseconds timeout) {
     while (XPending(display_) > 0) {
       XEvent event;
       XNextEvent(display_, &event);
-      if (event.type == eventBase_ + XDamageNotify) return true;
+      // The last rectangle of a redraw.
+      if (event.type == eventBase_ + XDamageNotify &&
+          !reinterpret_cast<const XDamageNotifyEvent &>(event).more)
+        return true;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -43,4 +47,21 @@ bool FrameWatch::waitForFrame(std::chrono::milliseconds timeout) {
     pollfd connection{ConnectionNumber(display_), POLLIN, 0};
     poll(&connection, 1, int(left.count()));
   }
+}
+
+FrameWatch::Count FrameWatch::countFrames(std::chrono::milliseconds span,
+                                          std::chrono::milliseconds timeout) {
+  drain();
+  if (!waitForFrame(timeout)) return {};
+  const auto start = std::chrono::steady_clock::now();
+  const auto end = start + span;
+  Count count;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !waitForFrame(left)) break;
+    ++count.frames;
+  }
+  count.seconds = std::chrono::steady_clock::now() - start;
+  return count;
 }

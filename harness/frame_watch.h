@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Sees frames reach the screen of an X server: every buffer swap of a
-// window redraws part of the screen, which the Damage extension reports.
+// window redraws part of the screen (or of the window watched), which the
+// Damage extension reports, a rectangle at a time.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -11,7 +12,9 @@
 
 class FrameWatch {
  public:
-  explicit FrameWatch(const std::string &display);
+  // The whole screen, or one window (for rootless Xwayland, whose root
+  // window shows nothing).
+  explicit FrameWatch(const std::string &display, Window window = None);
   ~FrameWatch();
   FrameWatch(const FrameWatch &) = delete;
   FrameWatch &operator=(const FrameWatch &) = delete;
@@ -24,6 +27,18 @@ class FrameWatch {
   // Waits for the next redraw of the screen; false after the timeout (an
   // idle machine's, times the patience).
   bool waitForFrame(std::chrono::milliseconds timeout);
+
+  // The frames over a span that begins with the next frame, which must
+  // come within the timeout (else none are counted).
+  struct Count {
+    int frames = 0;
+    std::chrono::duration<double> seconds{0};
+    double perSecond() const {
+      return seconds.count() > 0 ? (frames / seconds.count()) : 0;
+    }
+  };
+  Count countFrames(std::chrono::milliseconds span,
+                    std::chrono::milliseconds timeout);
 
  private:
   Display *display_;

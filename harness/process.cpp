@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <string_view>
 
@@ -176,6 +177,29 @@ long residentKiB(pid_t pid) {
     status.ignore(1 << 12, '\n');
   }
   return 0;
+}
+
+std::chrono::duration<double> cpuTime(pid_t pid) {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  double nanoseconds = 0;
+  bool read = false;
+  for (const auto &task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream stat(task.path() / "schedstat");
+    double running = 0;
+    if (stat >> running) {
+      nanoseconds += running;
+      read = true;
+    }
+  }
+  return std::chrono::duration<double>(read ? nanoseconds * 1e-9 : -1.0);
+}
+
+std::chrono::duration<double> waitForCpu(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+  double running = 0, waiting = 0;  // nanoseconds
+  stat >> running >> waiting;
+  return std::chrono::duration<double>(waiting * 1e-9);
 }
 
 std::string programPath() { return LIGHTING_PROGRAM; }

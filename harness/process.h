@@ -67,5 +67,12 @@ Finished runToEnd(const std::vector<std::string> &argv);
 // Resident memory of a process in KiB, from /proc; 0 if unknown.
 long residentKiB(pid_t pid);
 
+// CPU time a process has used so far, summed over the threads it has
+// (/proc's schedstat, to the nanosecond); negative if unknown.
+std::chrono::duration<double> cpuTime(pid_t pid);
+// Time its main thread has spent ready to run but waiting for a CPU
+// (/proc's schedstat); 0 if unknown.
+std::chrono::duration<double> waitForCpu(pid_t pid);
+
 // The path of the program under test, set by the build.
 std::string programPath();

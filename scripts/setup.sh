@@ -19,7 +19,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # alone (and Xvfb, where there is no display), so they stay few.
 program_packages=(
   cmake g++ make pkg-config            # build
-  libgles-dev libglut-dev libx11-dev libxcb1-dev
+  libgles-dev libglut-dev libx11-dev libxcb1-dev libxcb-randr0-dev
   libgl1-mesa-dri libglx-mesa0         # Mesa: llvmpipe for GLX
   libxtst-dev libxdamage-dev libpng-dev   # the screenshot tool
 )

@@ -10,8 +10,9 @@
 // pointer moves onto another entry. Asking for an Expose after that first
 // swap makes the toolkit paint it again at once, now at its real size.
 //
-// As with XCreateWindow, the program's own definitions stand in for
-// libX11's and libGLX's in the toolkit's calls.
+// As with XCreateWindow, the program's own definition stands in for
+// libX11's in the toolkit's calls; glut_swap_buffers.cpp tells of each
+// swap of a menu.
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -36,16 +37,12 @@ extern "C" int XMapWindow(Display *display, Window window) {
   return mapWindow(display, window);
 }
 
-// GLX's declaration, without <GL/glx.h> (which brings desktop GL in).
-extern "C" void glXSwapBuffers(Display *display, XID drawable) {
-  static const auto swapBuffers = reinterpret_cast<decltype(&glXSwapBuffers)>(
-      dlsym(RTLD_NEXT, "glXSwapBuffers"));
-  swapBuffers(display, drawable);
+void menuSwapped(Display *display, Window menu) {
   std::vector<Window> &waiting = awaitingFirstSwap();
-  const auto menu = std::find(waiting.begin(), waiting.end(), drawable);
-  if (menu == waiting.end()) return;
-  waiting.erase(menu);
+  const auto found = std::find(waiting.begin(), waiting.end(), menu);
+  if (found == waiting.end()) return;
+  waiting.erase(found);
   // Background None: nothing is cleared, an Expose is all it makes.
-  XClearArea(display, drawable, 0, 0, 0, 0, True);
+  XClearArea(display, menu, 0, 0, 0, 0, True);
   XFlush(display);
 }

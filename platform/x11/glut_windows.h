@@ -12,5 +12,9 @@ bool isMenuWindow(Window window);
 // Every menu window the toolkit has and has not destroyed.
 std::span<const Window> menuWindows();
 
+// After each swap of a menu: its second paint once it has opened
+// (glut_menu_paint.cpp).
+void menuSwapped(Display *display, Window menu);
+
 // Sets the class, the process and the icon of a top-level window.
 void describeTopLevel(Display *display, Window window);

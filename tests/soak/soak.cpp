@@ -84,7 +84,10 @@ bool soak(const Options &options) {
   X11Session x(server.display());
   FrameWatch frames(server.display());
   setenv("GLIBC_TUNABLES", kFixedMmapThreshold, 1);  // for the program
-  Process program({programPath()}, server.display());
+  // As many frames as the driver draws, unpaced (Mesa's switch for its
+  // wait for the display, which the layer follows): the pace is the
+  // pacing test's.
+  Process program({programPath()}, server.display(), "", {"vblank_mode=0"});
   const Window window = x.waitForWindow(kTitle);
   if (window == None || !waitForGrey(x, window)) return fail("no grey cube");
   // Warm-up: one round of everything, so that the driver has met every

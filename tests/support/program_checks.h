@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "frame_watch.h"
 #include "image.h"
 #include "process.h"
 #include "program_driver.h"
@@ -110,4 +111,39 @@ inline Window expectOneWindow(const X11Session &x,
     }
   }
   return windows[0];
+}
+
+// The refresh rate of the test's displays: Xvfb reports none, and the
+// program then takes 60 Hz; Xwayland reports 59.38 Hz under the tests'
+// weston.
+constexpr double kRefreshHz = 60.0;
+
+// The program's frames come at most once per refresh, and at about the
+// refresh rate, counted on the window as they reach the screen over a few
+// seconds; it draws them with a small part of a core. A loaded machine can
+// only slow the frames down: the time the program's main thread (which
+// draws and swaps) waited for a CPU is left out of the span the slowest
+// pace is asked of.
+inline void expectDisplaysPace(const std::string &display, Window window,
+                               pid_t program) {
+  FrameWatch frames(display, window);
+  ASSERT_TRUE(frames.ok()) << "no Damage extension on " << display;
+  const auto cpuBefore = cpuTime(program);
+  const auto waitBefore = waitForCpu(program);
+  const auto before = std::chrono::steady_clock::now();
+  const FrameWatch::Count count = frames.countFrames(3s, 5s);
+  const std::chrono::duration<double> wall =
+      std::chrono::steady_clock::now() - before;
+  const double cores = (cpuTime(program) - cpuBefore) / wall;
+  const std::chrono::duration<double> waited = waitForCpu(program) - waitBefore;
+  std::cout << count.frames << " frames in " << count.seconds.count()
+            << " s: " << count.perSecond() << " a second; " << cores
+            << " of a core; " << waited.count() << " s waiting for a CPU\n";
+  ASSERT_GT(count.frames, 0) << "no frames";
+  EXPECT_LE(count.perSecond(), 1.1 * kRefreshHz);
+  const double unloaded = std::max(0.0, (count.seconds - waited).count());
+  EXPECT_GE(count.frames, 0.8 * kRefreshHz * unloaded)
+      << "fewer frames than the refresh, with " << waited.count()
+      << " s of waiting for a CPU left out";
+  EXPECT_LT(cores, 0.5);
 }

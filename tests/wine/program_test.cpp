@@ -21,6 +21,15 @@ TEST_F(WineTest, OpensItsWindowWithTheLitCubeTurning) {
       << "the cube does not turn";
 }
 
+// Wine's opengl32 draws through the host's Mesa, whose swaps return at
+// once on Xvfb.
+TEST_F(WineTest, DrawsAtTheDisplaysPaceWithASmallPartOfACore) {
+  std::unique_ptr<Process> program;
+  const Window window = startAndWaitForCube(program);
+  ASSERT_NE(window, None);
+  expectDisplaysPace(server_.display(), window, program->pid());
+}
+
 TEST_F(WineTest, ColorMaterialTogglesTheFaceColoursAndBack) {
   std::unique_ptr<Process> program;
   const Window window = startAndWaitForCube(program);

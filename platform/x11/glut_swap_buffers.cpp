@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// What the layer does after each of the toolkit's buffer swaps: a menu's
+// first swap after it opens asks for its second paint
+// (glut_menu_paint.cpp); the program's window waits for the next refresh
+// of the display (swap_pacing.h). Menus are not paced: they are painted
+// only on input, and at once.
+//
+// As with XCreateWindow, the program's own definition stands in for
+// libGLX's in the toolkit's calls.
+#include <dlfcn.h>
+
+#include "glut_windows.h"
+#include "swap_pacing.h"
+
+// GLX's declaration, without <GL/glx.h> (which brings desktop GL in).
+extern "C" void glXSwapBuffers(Display *display, XID drawable) {
+  static const auto swapBuffers = reinterpret_cast<decltype(&glXSwapBuffers)>(
+      dlsym(RTLD_NEXT, "glXSwapBuffers"));
+  swapBuffers(display, drawable);
+  if (isMenuWindow(drawable))
+    menuSwapped(display, drawable);
+  else
+    waitForRefresh(drawable);
+}
