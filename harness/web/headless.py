@@ -132,19 +132,34 @@ class Browser:
         png = self.driver.get_screenshot_as_png()
         return Image.open(io.BytesIO(png)).convert("RGB")
 
-    def wait_for_look(self, what, look, timeout=10.0):
-        """The first screenshot for which look(image) is true."""
+    def window_rect(self):
+        """The program's window (the canvas) on the page: left, top, width,
+        height in CSS pixels."""
+        return self.js(
+            "var r = document.getElementById('canvas').getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height];")
+
+    def window_image(self, image=None):
+        """The program's window, cut from a screenshot (a new one if None)."""
+        image = image or self.screenshot()
+        scale = self.js("return window.devicePixelRatio;")
+        left, top, width, height = (round(v * scale) for v in self.window_rect())
+        return image.crop((left, top, left + width, top + height))
+
+    def wait_for_look(self, what, look, timeout=10.0, window=False):
+        """The first screenshot for which look(image) is true; with window,
+        of the program's window alone."""
         seen = []
 
         def looks_so():
             seen[:] = [self.screenshot()]
-            return look(seen[0])
+            return look(self.window_image(seen[0]) if window else seen[0])
 
         try:
             wait_for(looks_so, what, timeout)
         except AssertionError as error:
             raise LookNotSeen(str(error), seen[0]) from None
-        return seen[0]
+        return self.window_image(seen[0]) if window else seen[0]
 
     def wait_for_frames(self, count, timeout=10.0):
         """Returns once the page has run count more animation frames. A

@@ -45,7 +45,7 @@ class ContextLossTest(PageTestCase):
 
     def passes(self, image):
         box = cube_model.bounding_box(image)
-        return cube_model.poses(box, self.width, self.height)
+        return cube_model.poses(box, *image.size)
 
     def counted_look(self, what, look):
         """The first screenshot that looks so, and the frames counted just
@@ -54,7 +54,7 @@ class ContextLossTest(PageTestCase):
 
         def looks_so():
             first = self.frames()
-            image = self.browser.screenshot()
+            image = self.window_image()
             seen[:] = [image, first, self.frames()]
             return look(image)
 
@@ -95,7 +95,7 @@ class ContextLossTest(PageTestCase):
         self.assertTrue(turned, f"passes {before} before the loss and {after} after; "
                                 f"between {fewest} and {most} expected")
         self.browser.wait_for_frames(3)
-        self.assertNotEqual(self.browser.screenshot().tobytes(), image.tobytes(),
+        self.assertNotEqual(self.window_image().tobytes(), image.tobytes(),
                             "the cube does not turn")
         self.assertEqual(self.browser.console(), [])
         self.assertEqual(self.ended_text(), "")
