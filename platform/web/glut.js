@@ -121,7 +121,7 @@ mergeInto(LibraryManager.library, {
   // an entry's first letter move; Enter or Space chooses; Escape and Tab
   // close it. Focus goes back to the canvas when it closes.
   // lightingMenuChosen(menu, value) runs the program's callback.
-  $lightingMenus__deps: ['$lightingCall'],
+  $lightingMenus__deps: ['$lightingCall', 'glutPostRedisplay'],
   $lightingMenus: {
     byId: {},
     open: null,
@@ -135,6 +135,9 @@ mergeInto(LibraryManager.library, {
       canvas.setAttribute('aria-expanded', 'false');
       canvas.removeAttribute('aria-controls');
       if (focused) canvas.focus();
+      // The window shown again where the menu was, as a desktop's is
+      // exposed: drawn anew, with what was chosen, even while paused.
+      _glutPostRedisplay();
     },
     choose: function(id, entry) {
       lightingMenus.close();

@@ -116,6 +116,22 @@ class ContextLossTest(PageTestCase):
         self.assertGreater(dark, 0.8 * self.width * self.height)
 
 
+class OtherContextTest(PageTestCase):
+    def test_a_context_asked_for_by_another_script_stops_nothing(self):
+        # WebGL 2 on a canvas with WebGL 1 fails, with the event that tells
+        # the page its own context failed.
+        got = self.browser.js("var canvas = document.getElementById('canvas');"
+                              "return [canvas.getContext('webgl2'), canvas.getContext('2d')];")
+        self.assertEqual(got, [None, None])
+        self.browser.wait_for_frames(3)
+        first = self.window_image().tobytes()
+        self.browser.wait_for_frames(3)
+        self.assertNotEqual(self.window_image().tobytes(), first, "the cube does not turn")
+        self.assertEqual(self.ended_text(), "")
+        self.choose("Color Material")
+        self.wait_for_look("red, green and blue faces", self.is_coloured)
+
+
 # (what is missing, the browser's flags and a script run before the page's
 # that take it away, what the page says)
 MISSING = (

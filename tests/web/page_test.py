@@ -88,9 +88,11 @@ class PageTestCase(unittest.TestCase):
             raise
 
     def focused(self):
-        """The focused element's id, or its text when it has none."""
-        return self.browser.js("var e = document.activeElement;"
-                               "return e.id || e.textContent;")
+        """The focused element's id, a menu entry's text, or else its tag."""
+        return self.browser.js(
+            "var e = document.activeElement;"
+            "return e.id || (e.getAttribute('role') === 'menuitem' ? e.textContent"
+            "                                                      : e.localName);")
 
     def menu_entries(self):
         return self.browser.driver.find_elements("css selector", ".glut-menu-entry")
