@@ -79,6 +79,20 @@ def _program(setting, name):
     return path
 
 
+# How the tests' Chromium runs: headless, WebGL drawn by SwiftShader.
+HEADLESS_FLAGS = ("--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader")
+
+
+def chromium():
+    """The Chromium the tests run."""
+    return _program("LIGHTING_CHROMIUM", "chromium")
+
+
+def sandbox_flags():
+    """Chromium's sandbox refuses to start as root; users are not root."""
+    return ("--no-sandbox",) if hasattr(os, "geteuid") and os.geteuid() == 0 else ()
+
+
 class Browser:
     """Headless Chromium with a viewport of exactly width x height CSS
     pixels, scale device pixels each; flags are more of Chromium's
@@ -86,12 +100,11 @@ class Browser:
 
     def __init__(self, width=400, height=300, scale=1, flags=()):
         options = webdriver.ChromeOptions()
-        options.binary_location = _program("LIGHTING_CHROMIUM", "chromium")
+        options.binary_location = chromium()
         self._profile = tempfile.TemporaryDirectory(prefix="lighting-chromium-")
         for flag in (
-            "--headless=new",
-            "--use-angle=swiftshader",
-            "--enable-unsafe-swiftshader",
+            *HEADLESS_FLAGS,
+            *sandbox_flags(),
             "--no-first-run",
             "--disable-background-networking",
             "--disable-component-update",
@@ -102,9 +115,6 @@ class Browser:
             *flags,
         ):
             options.add_argument(flag)
-        # Chromium's sandbox refuses to start as root; users are not root.
-        if hasattr(os, "geteuid") and os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         service = Service(_program("LIGHTING_CHROMEDRIVER", "chromedriver"))
         self.driver = webdriver.Chrome(service=service, options=options)

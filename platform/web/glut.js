@@ -213,7 +213,7 @@ mergeInto(LibraryManager.library, {
       menu.addEventListener('contextmenu', function(event) {
         event.preventDefault();
       });
-      document.body.appendChild(menu);
+      canvas.parentNode.appendChild(menu);  // in the window's landmark
       // Wholly inside the page: moved in from an edge it would cross, as
       // desktop toolkits move their menus in from the screen's.
       var page = document.documentElement, size = menu.getBoundingClientRect();
