@@ -142,6 +142,24 @@ class KeyboardMenuTest(KeyboardTestCase):
                 self.assertTrue(self.is_grey(self.window_image()))
                 self.assertEqual(self.ended_text(), "")
 
+    def test_the_window_shows_a_focus_ring_when_the_keyboard_reaches_it(self):
+        def ring():
+            """The page's pixels 2 CSS pixels outside each of the window's
+            sides, at their middles."""
+            left, top, width, height = (round(v) for v in self.window_rect())
+            image = self.browser.screenshot()
+            return [image.getpixel(xy) for xy in (
+                (left - 2, top + height // 2), (left + width + 1, top + height // 2),
+                (left + width // 2, top - 2), (left + width // 2, top + height + 1))]
+
+        self.focus("pause")
+        self.press("Tab")
+        wait_for(lambda: self.focused() == "canvas", "focus on the window")
+        self.assertEqual(ring(), [(255, 255, 255)] * 4)
+        self.press("Tab", SHIFT)
+        wait_for(lambda: self.focused() == "pause", "focus on the pause button")
+        self.assertEqual(ring(), [(0, 0, 0)] * 4)
+
     def test_a_menu_opened_by_the_pointer_takes_the_keys_too(self):
         self.open_menu()
         self.press("Down")
