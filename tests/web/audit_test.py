@@ -2,11 +2,10 @@
 """The site as the web's audits see it: axe-core finds nothing wrong with
 the page with its menu closed, open, paused or after the end, and
 Lighthouse scores it in full for accessibility and best practices, at
-least 95 for search engines and 90 for performance, as a desktop and as a
-phone. LIGHTING_SITE names the site's folder; LIGHTING_AUDITS the
+least 95 for search engines, and scores its performance, as a desktop and
+as a phone (benchmarks/web/lighthouse.py measures that score). LIGHTING_SITE names the site's folder; LIGHTING_AUDITS the
 node_modules folder of the pinned Lighthouse and axe-core."""
 import os
-import statistics
 import sys
 import unittest
 
@@ -14,12 +13,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness"
 from audits import axe_violations, failed_audits, lighthouse  # noqa: E402
 from headless import Site, wait_for  # noqa: E402
 from keyboard_test import KeyboardTestCase  # noqa: E402
-
-# Lighthouse's performance score varies from run to run with the machine's
-# load, as Lighthouse's own documentation warns: its median over these
-# runs is held to the goal.
-PERFORMANCE_RUNS = 3
-
 
 class AxeTest(KeyboardTestCase):
     def test_no_violation_closed_open_paused_or_after_the_end(self):
@@ -45,6 +38,10 @@ class AxeTest(KeyboardTestCase):
 
 
 class LighthouseTestCase(unittest.TestCase):
+    """Lighthouse's scores that do not hang on the machine's speed; its
+    performance score, which does, is benchmarks/web/lighthouse.py's to
+    measure: here it need only be scored (a largest paint it can see)."""
+
     preset = None
 
     @classmethod
@@ -56,21 +53,14 @@ class LighthouseTestCase(unittest.TestCase):
         cls.site.close()
 
     def check_scores(self):
-        performance = []
-        for run in range(PERFORMANCE_RUNS):
-            report = lighthouse(self.site.url, self.preset)
-            scores = {name: c["score"] for name, c in report["categories"].items()}
-            with self.subTest(run=run):
-                for category, least in (("accessibility", 1), ("best-practices", 1),
-                                        ("seo", 0.95)):
-                    self.assertGreaterEqual(scores[category] or 0, least,
-                                            f"{category}: {failed_audits(report, category)}")
-                self.assertIsNotNone(scores["performance"], "performance not scored: "
-                                     f"{failed_audits(report, 'performance')}")
-            performance.append((scores["performance"] or 0,
-                                failed_audits(report, "performance")))
-        median = statistics.median(score for score, _ in performance)
-        self.assertGreaterEqual(median, 0.9, f"performance runs: {performance}")
+        report = lighthouse(self.site.url, self.preset)
+        scores = {name: c["score"] for name, c in report["categories"].items()}
+        for category, least in (("accessibility", 1), ("best-practices", 1), ("seo", 0.95)):
+            with self.subTest(category):
+                self.assertGreaterEqual(scores[category] or 0, least,
+                                        f"{failed_audits(report, category)}")
+        self.assertIsNotNone(scores["performance"], "performance not scored: "
+                             f"{failed_audits(report, 'performance')}")
 
 
 class LighthouseDesktopTest(LighthouseTestCase):

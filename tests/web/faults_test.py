@@ -126,7 +126,7 @@ class OtherContextTest(PageTestCase):
         self.browser.wait_for_frames(3)
         first = self.window_image().tobytes()
         self.browser.wait_for_frames(3)
-        self.assertNotEqual(self.window_image().tobytes(), first, "the cube does not turn")
+        self.assertTrue(self.window_image().tobytes() != first, "the cube does not turn")
         self.assertEqual(self.ended_text(), "")
         self.choose("Color Material")
         self.wait_for_look("red, green and blue faces", self.is_coloured)
