@@ -61,6 +61,17 @@ class LighthouseTestCase(unittest.TestCase):
                                         f"{failed_audits(report, category)}")
         self.assertIsNotNone(scores["performance"], "performance not scored: "
                              f"{failed_audits(report, 'performance')}")
+        self.assertEqual(largest_paint(report), "<h1>", "the largest paint")
+
+
+def largest_paint(report):
+    """The start tag of the element Lighthouse saw as the largest paint."""
+    details = report["audits"]["largest-contentful-paint-element"].get("details", {})
+    for table in details.get("items", []):
+        for item in table.get("items", []):
+            if "node" in item:
+                return item["node"]["snippet"]
+    return None
 
 
 class LighthouseDesktopTest(LighthouseTestCase):
