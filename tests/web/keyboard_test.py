@@ -107,7 +107,7 @@ class KeyboardMenuTest(KeyboardTestCase):
         self.assertEqual(self.ended_text(), "", "Up reached the program")
 
     def test_enter_or_space_chooses_as_a_click_does_and_focus_goes_back(self):
-        for name, look, is_look in (("Enter", "red, green and blue faces", self.is_coloured),
+        for name, look, is_look in (("Enter", "the faces in their colours", self.in_face_colours),
                                     ("Space", "the grey cube again", self.is_grey)):
             with self.subTest(name):
                 self.open_by_key()

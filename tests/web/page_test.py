@@ -79,6 +79,12 @@ class PageTestCase(unittest.TestCase):
         channels = {cube_model.pure_channel(p) for p in lit}
         return len(lit) > 500 and None not in channels and len(channels) >= 2
 
+    def in_face_colours(self, image):
+        """The faces' colours, however many the pose shows (a paused cube,
+        or a slow browser's, may show one face for long)."""
+        lit = cube_model.lit_pixels(image)
+        return len(lit) > 500 and None not in {cube_model.pure_channel(p) for p in lit}
+
     def wait_for_look(self, what, look):
         """The program's window once it looks so."""
         try:

@@ -9,7 +9,6 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-import cube_model  # noqa: E402
 from headless import wait_for  # noqa: E402
 from page_test import FRAMES, PageTestCase  # noqa: E402
 
@@ -38,12 +37,6 @@ class PauseTestCase(PageTestCase):
         first = self.window_image().tobytes()
         self.browser.wait_for_frames(FRAMES)
         self.assertTrue(self.window_image().tobytes() != first, "the cube stands still")
-
-    def in_face_colours(self, image):
-        """The faces' colours, however many the pose shows: paused, the
-        cube may show only one."""
-        lit = cube_model.lit_pixels(image)
-        return len(lit) > 500 and None not in {cube_model.pure_channel(p) for p in lit}
 
 
 class PauseTest(PauseTestCase):
