@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Builds and prints every performance figure: the program's (see
 # measure.sh, the Windows program's under Wine among them), then the web
-# page's (web/measure.py).
+# page's (web/measure.py, and Lighthouse's score: web/lighthouse.py).
 # shellcheck source=scripts/setup.sh
 source "$(dirname "$0")/../scripts/setup.sh"
 install_test_packages
@@ -14,3 +14,7 @@ echo
 echo "## The web page in headless Chromium"
 "$debian_python" benchmarks/web/measure.py build-web/site \
   build-web/benchmarks/web/floor-site build-web/benchmarks/web/clear-only-site
+echo
+echo "## Lighthouse's performance score of the web page"
+LIGHTING_AUDITS=$PWD/build-web/audits/node_modules \
+  "$debian_python" benchmarks/web/lighthouse.py build-web/site

@@ -43,6 +43,8 @@ web_packages=(
   chromium chromium-driver             # the browser tests' browser
   python3-selenium python3-pil         # driving it, reading its screenshots
 )
+# npm, for the web tests' audits, unless node came with its own.
+web_npm_package=npm
 windows_packages=(
   g++-mingw-w64-x86-64-posix           # the cross compiler, POSIX threads model
   wine64                               # Windows for the Windows program's tests
@@ -115,7 +117,21 @@ build_web() {
     export EM_CACHE=$PWD/build-web/emscripten-cache
   fi
   emcmake cmake --preset web >/dev/null || return
-  cmake --build --preset web -j "$(nproc)"
+  cmake --build --preset web -j "$(nproc)" || return
+  install_web_audits
+}
+
+# The web tests' audits (Lighthouse, axe-core) from npm, as harness/web's
+# lock file pins them, in build-web/audits/ (again when the lock changes).
+install_web_audits() {
+  local audits=build-web/audits
+  command -v npm >/dev/null || install_packages "$web_npm_package" || return
+  cmp -s harness/web/package-lock.json "$audits/installed-lock.json" && return 0
+  rm -rf "$audits"
+  mkdir -p "$audits"
+  cp harness/web/package.json harness/web/package-lock.json "$audits/"
+  (cd "$audits" && npm ci --no-audit --no-fund --loglevel=error) || return
+  cp harness/web/package-lock.json "$audits/installed-lock.json"
 }
 
 # freeglut for MinGW: Debian's freeglut source package, fetched through

@@ -110,6 +110,20 @@ def _program(setting, name):
     return path
 
 
+# How the tests' Chromium runs: headless, WebGL drawn by SwiftShader.
+HEADLESS_FLAGS = ("--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader")
+
+
+def chromium():
+    """The Chromium the tests run."""
+    return _program("LIGHTING_CHROMIUM", "chromium")
+
+
+def sandbox_flags():
+    """Chromium's sandbox refuses to start as root; users are not root."""
+    return ("--no-sandbox",) if hasattr(os, "geteuid") and os.geteuid() == 0 else ()
+
+
 class Browser:
     """Headless Chromium with a viewport of exactly width x height CSS
     pixels, scale device pixels each; flags are more of Chromium's
@@ -119,12 +133,11 @@ class Browser:
 
     def __init__(self, width=400, height=300, scale=1, flags=()):
         options = webdriver.ChromeOptions()
-        options.binary_location = _program("LIGHTING_CHROMIUM", "chromium")
+        options.binary_location = chromium()
         self._profile = tempfile.TemporaryDirectory(prefix="lighting-chromium-")
         for flag in (
-            "--headless=new",
-            "--use-angle=swiftshader",
-            "--enable-unsafe-swiftshader",
+            *HEADLESS_FLAGS,
+            *sandbox_flags(),
             "--no-first-run",
             "--disable-background-networking",
             "--disable-component-update",
@@ -135,9 +148,6 @@ class Browser:
             *flags,
         ):
             options.add_argument(flag)
-        # Chromium's sandbox refuses to start as root; users are not root.
-        if hasattr(os, "geteuid") and os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         service = Service(_program("LIGHTING_CHROMEDRIVER", "chromedriver"))
         self.driver = webdriver.Chrome(service=service, options=options)
@@ -167,19 +177,34 @@ class Browser:
         png = self.driver.get_screenshot_as_png()
         return Image.open(io.BytesIO(png)).convert("RGB")
 
-    def wait_for_look(self, what, look, timeout=10.0):
-        """The first screenshot for which look(image) is true."""
+    def window_rect(self):
+        """The program's window (the canvas) on the page: left, top, width,
+        height in CSS pixels."""
+        return self.js(
+            "var r = document.getElementById('canvas').getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height];")
+
+    def window_image(self, image=None):
+        """The program's window, cut from a screenshot (a new one if None)."""
+        image = image or self.screenshot()
+        scale = self.js("return window.devicePixelRatio;")
+        left, top, width, height = (round(v * scale) for v in self.window_rect())
+        return image.crop((left, top, left + width, top + height))
+
+    def wait_for_look(self, what, look, timeout=10.0, window=False):
+        """The first screenshot for which look(image) is true; with window,
+        of the program's window alone."""
         seen = []
 
         def looks_so():
             seen[:] = [self.screenshot()]
-            return look(seen[0])
+            return look(self.window_image(seen[0]) if window else seen[0])
 
         try:
             wait_for(looks_so, what, timeout)
         except AssertionError as error:
             raise LookNotSeen(str(error), seen[0]) from None
-        return seen[0]
+        return self.window_image(seen[0]) if window else seen[0]
 
     def wait_for_frames(self, count, timeout=10.0):
         """Returns once the page has run count more animation frames. A

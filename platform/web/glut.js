@@ -26,24 +26,35 @@ mergeInto(LibraryManager.library, {
       F1: 1, F2: 2, F3: 3, F4: 4, F5: 5, F6: 6, F7: 7, F8: 8, F9: 9, F10: 10, F11: 11, F12: 12,
       ArrowLeft: 100, ArrowUp: 101, ArrowRight: 102, ArrowDown: 103,
       PageUp: 104, PageDown: 105, Home: 106, End: 107, Insert: 108
+    },
+    // Those the browser does nothing else with on this page: the function
+    // keys (reload, full screen, its tools) stay the browser's too.
+    cancelledKeys: {
+      ArrowLeft: 1, ArrowUp: 1, ArrowRight: 1, ArrowDown: 1,
+      PageUp: 1, PageDown: 1, Home: 1, End: 1, Insert: 1
     }
   },
 
-  glutInit__deps: ['$GLUT', '$lightingCall'],
+  // The program gets the keys pressed while its window has focus, less
+  // those that open its menu, and none that come with Ctrl, Alt or Meta
+  // (the browser's shortcuts).
+  glutInit__deps: ['$GLUT', '$lightingCall', '$lightingMenus'],
   glutInit: function(argcp, argv) {
     var canvas = Module['canvas'];
     canvas.addEventListener('pointermove', function(event) {
       GLUT.pointerX = Math.round(event.offsetX * canvas.width / (canvas.clientWidth || 1));
       GLUT.pointerY = Math.round(event.offsetY * canvas.height / (canvas.clientHeight || 1));
     });
-    window.addEventListener('keydown', function(event) {
+    canvas.addEventListener('keydown', function(event) {
+      if (ABORT || event.ctrlKey || event.altKey || event.metaKey) return;
+      if (lightingMenus.openByKey(event)) return;
       var key = GLUT.specialKeys[event.key];
-      if (!key || !GLUT.specialFunc || ABORT) return;
-      event.preventDefault();
+      if (!key || !GLUT.specialFunc) return;
+      if (GLUT.cancelledKeys[event.key]) event.preventDefault();
       lightingCall(function() {
         GLUT.specialFunc(key, GLUT.pointerX, GLUT.pointerY);
       });
-    }, true);
+    });
   },
 
   glutInitDisplayMode__deps: ['$GLUT'],
@@ -57,8 +68,9 @@ mergeInto(LibraryManager.library, {
     if (canvas.height !== height) canvas.height = height;
   },
 
-  // The window's title is the page's own (index.html). 0 when the browser
-  // makes no WebGL context (it tells the canvas why: page.js).
+  // The window's title is the page's own (index.html). A new window takes
+  // the focus, as on a desktop, so that keys reach the program. 0 when the
+  // browser makes no WebGL context (it tells the canvas why: page.js).
   glutCreateWindow__deps: ['$GLUT', '$GL'],
   glutCreateWindow: function(title) {
     var mode = GLUT.displayMode;
@@ -71,6 +83,7 @@ mergeInto(LibraryManager.library, {
     });
     if (!context) return 0;
     GL.makeContextCurrent(context);
+    Module['canvas'].focus({preventScroll: true});
     return 1;
   },
 
@@ -102,21 +115,84 @@ mergeInto(LibraryManager.library, {
   // Menus as the desktop toolkit draws them: a grey box of entries with its
   // corner at the pointer, opened by a press of the attached button on the
   // canvas, closed by a press anywhere else; a click on an entry chooses
-  // it. lightingMenuChosen(menu, value) runs the program's callback.
-  $lightingMenus__deps: ['$lightingCall'],
+  // it. By keyboard, as a menu button: Enter, Space, Down, the context
+  // menu key or Shift+F10 on the canvas opens it at the canvas's corner,
+  // with focus on its first entry; Up and Down (wrapping), Home, End and
+  // an entry's first letter move; Enter or Space chooses; Escape and Tab
+  // close it. Focus goes back to the canvas when it closes.
+  // lightingMenuChosen(menu, value) runs the program's callback.
+  $lightingMenus__deps: ['$lightingCall', 'glutPostRedisplay'],
   $lightingMenus: {
     byId: {},
     open: null,
+    button: -1,  // the one a menu is attached to, by keyboard
     close: function() {
-      if (!lightingMenus.open) return;
-      lightingMenus.open.remove();
+      var open = lightingMenus.open, canvas = Module['canvas'];
+      if (!open) return;
+      var focused = open.contains(document.activeElement);
+      open.remove();
       lightingMenus.open = null;
-      if (Module['canvas']) Module['canvas'].setAttribute('aria-expanded', 'false');
+      canvas.setAttribute('aria-expanded', 'false');
+      canvas.removeAttribute('aria-controls');
+      if (focused) canvas.focus();
+      // The window shown again where the menu was, as a desktop's is
+      // exposed: drawn anew, with what was chosen, even while paused.
+      _glutPostRedisplay();
+    },
+    choose: function(id, entry) {
+      lightingMenus.close();
+      lightingCall(function() {
+        _lightingMenuChosen(id, entry.value);
+      });
+    },
+    // The menu attached to a button, if any.
+    attachedTo: function(button) {
+      for (var id in lightingMenus.byId)
+        if (lightingMenus.byId[id].button === button) return +id;
+      return 0;
+    },
+    openByKey: function(event) {
+      var opens = event.key === 'Enter' || event.key === ' ' || event.key === 'ArrowDown' ||
+                  event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey);
+      var id = opens && !lightingMenus.open && lightingMenus.attachedTo(lightingMenus.button);
+      if (!id) return false;
+      event.preventDefault();
+      var corner = Module['canvas'].getBoundingClientRect();
+      lightingMenus.show(id, corner.left, corner.top);
+      lightingMenus.open.firstChild.focus();
+      return true;
+    },
+    // Keys while the menu has focus.
+    onKey: function(event) {
+      var menu = lightingMenus.open, items = Array.prototype.slice.call(menu.children);
+      var at = items.indexOf(document.activeElement), key = event.key, to = -1;
+      if (key === 'ArrowDown') to = (at + 1) % items.length;
+      else if (key === 'ArrowUp') to = at < 0 ? items.length - 1 : (at + items.length - 1) % items.length;
+      else if (key === 'Home') to = 0;
+      else if (key === 'End') to = items.length - 1;
+      else if (key === 'Tab') return lightingMenus.close();  // focus moves on
+      else if (key === 'Escape') lightingMenus.close();
+      else if ((key === 'Enter' || key === ' ') && at >= 0) items[at].click();
+      else if (key.length === 1 && key !== ' ') {
+        for (var step = 1; step <= items.length && to < 0; ++step) {
+          var next = (at + step + items.length) % items.length;
+          if (items[next].textContent.charAt(0).toLowerCase() === key.toLowerCase()) to = next;
+        }
+        if (to < 0) return;
+      } else {
+        return;
+      }
+      if (to >= 0) items[to].focus();
+      event.preventDefault();
+      event.stopPropagation();
     },
     show: function(id, x, y) {
-      var menu = document.createElement('div');
+      var canvas = Module['canvas'], menu = document.createElement('div');
       menu.className = 'glut-menu';
+      menu.id = 'glut-menu-' + id;
       menu.setAttribute('role', 'menu');
+      menu.tabIndex = -1;
+      if (canvas.id) menu.setAttribute('aria-labelledby', canvas.id);
       lightingMenus.byId[id].entries.forEach(function(entry) {
         var item = document.createElement('div');
         item.className = 'glut-menu-entry';
@@ -125,21 +201,28 @@ mergeInto(LibraryManager.library, {
         item.textContent = entry.label;
         item.addEventListener('click', function(event) {
           event.stopPropagation();
-          lightingMenus.close();
-          lightingCall(function() {
-            _lightingMenuChosen(id, entry.value);
-          });
+          lightingMenus.choose(id, entry);
+        });
+        // One entry lit: the pointer's, or the keyboard's.
+        item.addEventListener('pointermove', function() {
+          if (document.activeElement !== item) item.focus();
         });
         menu.appendChild(item);
       });
-      document.body.appendChild(menu);
+      menu.addEventListener('keydown', lightingMenus.onKey);
+      menu.addEventListener('contextmenu', function(event) {
+        event.preventDefault();
+      });
+      canvas.parentNode.appendChild(menu);  // in the window's landmark
       // Wholly inside the page: moved in from an edge it would cross, as
       // desktop toolkits move their menus in from the screen's.
       var page = document.documentElement, size = menu.getBoundingClientRect();
       menu.style.left = Math.max(0, Math.min(x, page.clientWidth - size.width)) + 'px';
       menu.style.top = Math.max(0, Math.min(y, page.clientHeight - size.height)) + 'px';
       lightingMenus.open = menu;
-      if (Module['canvas']) Module['canvas'].setAttribute('aria-expanded', 'true');
+      canvas.setAttribute('aria-expanded', 'true');
+      canvas.setAttribute('aria-controls', menu.id);
+      menu.focus();
     }
   },
 
@@ -165,16 +248,18 @@ mergeInto(LibraryManager.library, {
     run: function() {
       lightingFrame.requested = false;
       if (lightingFrame.lost) return;
-      if (lightingFrame.idle) lightingCall(lightingFrame.idlePass);
+      var turning = lightingFrame.idle && !Module['paused'];
+      if (turning) lightingCall(lightingFrame.idlePass);
       if (lightingFrame.redisplay && GLUT.displayFunc) {
         lightingFrame.redisplay = false;
         lightingCall(GLUT.displayFunc);
       }
-      if (lightingFrame.idle || lightingFrame.redisplay) lightingFrame.request();
+      if (turning || lightingFrame.redisplay) lightingFrame.request();
     }
   },
 
-  // The idle pass once per frame the browser shows. While the browser has
+  // The idle pass once per frame the browser shows, unless the page has
+  // paused it (Module.paused, then Module.pauseChanged). While the browser has
   // taken the WebGL context away (a GPU reset), the animation pauses; it
   // goes on from where it was when the context comes back (the GL layer
   // has built what it drew with anew by then). A context that does not
@@ -185,6 +270,7 @@ mergeInto(LibraryManager.library, {
   lightingRunEachFrame: function() {
     lightingFrame.idle = true;
     lightingFrame.request();
+    Module['pauseChanged'] = lightingFrame.request;
     var canvas = Module['canvas'];
     if (!canvas) return;
     var giveUp = 0, said = false;
@@ -240,32 +326,28 @@ mergeInto(LibraryManager.library, {
     lightingMenus.byId[id].entries.push({label: lightingString(label), value: value});
   },
 
-  // GLUT's button numbers are the DOM's: left 0, middle 1, right 2.
+  // GLUT's button numbers are the DOM's: left 0, middle 1, right 2. The
+  // canvas becomes the menu's button; the keyboard opens the menu of the
+  // first button given one.
   lightingMenuAttach__deps: ['$lightingMenus', '$lightingScript'],
   lightingMenuAttach: function(id, button) {
     var canvas = Module['canvas'];
     lightingMenus.byId[id].button = button;
+    if (lightingMenus.button < 0) lightingMenus.button = button;
     if (lightingMenus.listening) return;
     lightingMenus.listening = true;
     lightingScript.ending.push(lightingMenus.close);
+    canvas.setAttribute('role', 'button');
     canvas.setAttribute('aria-haspopup', 'menu');
     canvas.setAttribute('aria-expanded', 'false');
-    // Escape closes the menu, choosing nothing.
-    document.addEventListener('keydown', function(event) {
-      if (event.key !== 'Escape' || !lightingMenus.open) return;
-      lightingMenus.close();
-      event.preventDefault();
-      event.stopPropagation();
-    }, true);
     document.addEventListener('pointerdown', function(event) {
       var open = lightingMenus.open;
       if (open && open.contains(event.target)) return;
       if (open) {
         lightingMenus.close();
       } else if (!ABORT && event.target === canvas) {
-        for (var menuId in lightingMenus.byId)
-          if (lightingMenus.byId[menuId].button === event.button)
-            lightingMenus.show(+menuId, event.clientX, event.clientY);
+        var menuId = lightingMenus.attachedTo(event.button);
+        if (menuId) lightingMenus.show(menuId, event.clientX, event.clientY);
       }
       if (open || lightingMenus.open) {
         event.preventDefault();

@@ -7,6 +7,7 @@
   var box = document.getElementById('ended');
   var text = document.getElementById('ended-text');
   var again = document.getElementById('start-again');
+  var status = document.getElementById('ended-status');
 
   // words, and whether loading the page again may help; null hides them.
   // They hide the canvas, which a browser draws as it likes once its
@@ -18,6 +19,7 @@
       return;
     }
     text.textContent = words;
+    status.hidden = true;
     again.hidden = !reloading;
     box.hidden = false;
   };

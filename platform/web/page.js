@@ -101,23 +101,39 @@ mergeInto(LibraryManager.library, {
     if (Module['canvas']) Module['canvas'].focus();
   },
 
-  // The window the toolkit opens takes the whole page, and follows it,
-  // with a pixel of its own for each of the device's (the page's style
-  // keeps the canvas the page's size in CSS pixels). Every program calls
-  // this first: it brings in lightingScript's quit hook, and stops the
-  // program with words when the browser makes it no WebGL context.
-  lightingFollowPageSize__deps: ['$lightingScript', '$lightingNotice', '$lightingCall',
+  // The window the toolkit opens takes the room the page leaves it (its
+  // parent's content box), and follows it, with a pixel of its own for each
+  // of the device's; it is never narrower than the handheld's 3:4 screen,
+  // so a phone held upright shows the whole cube, the window centred on
+  // the dark page (index.html's style). Every program calls this first: it
+  // brings in lightingScript's quit hook, and stops the program with words
+  // when the browser makes it no WebGL context.
+  lightingFollowPageSize__deps: ['$lightingScript', '$lightingNotice', '$lightingCall', '$GL',
                                  'glutInitWindowSize', 'glutReshapeWindow'],
   lightingFollowPageSize: function() {
-    function devicePixels(cssPixels) {
-      return Math.max(1, Math.round(cssPixels * (window.devicePixelRatio || 1)));
+    var canvas = Module['canvas'];
+    // The window's size in device pixels, its style set to show them 1:1.
+    function windowSize() {
+      var ratio = window.devicePixelRatio || 1, room = canvas.parentNode;
+      var style = getComputedStyle(room);
+      var width = room.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      var height = room.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+      var size = [Math.max(1, Math.round(width * ratio)), Math.max(1, Math.round(height * ratio))];
+      var tallest = Math.floor(size[0] * 4 / 3);
+      // Centred on whole pixels, or the browser would blend its edges.
+      if (size[1] > tallest) size[1] = tallest - (size[1] - tallest) % 2;
+      canvas.style.width = size[0] / ratio + 'px';
+      canvas.style.height = size[1] / ratio + 'px';
+      return size;
     }
     function follow() {
       lightingCall(function() {
-        _glutReshapeWindow(devicePixels(window.innerWidth), devicePixels(window.innerHeight));
+        var size = windowSize();
+        _glutReshapeWindow(size[0], size[1]);
       });
     }
-    _glutInitWindowSize(devicePixels(window.innerWidth), devicePixels(window.innerHeight));
+    var size = windowSize();
+    _glutInitWindowSize(size[0], size[1]);
     window.addEventListener('resize', follow);
     // A new ratio alone (a zoom, a window moved to another screen) is not
     // a resize in every browser.
@@ -130,13 +146,14 @@ mergeInto(LibraryManager.library, {
         followRatio();
       }, {once: true});
     })();
-    var canvas = Module['canvas'];
-    if (canvas)
-      canvas.addEventListener('webglcontextcreationerror', function() {
-        if (ABORT) return;
-        lightingScript.stop();
-        lightingNotice('This page draws with WebGL, which this browser does not give it ' +
-                       '(WebGL is turned off, or not allowed on this computer\'s graphics).');
-      });
+    // Only the program's own context failing stops it: a context another
+    // script asks for later (a developer tool, an extension) fails too,
+    // with the same event.
+    canvas.addEventListener('webglcontextcreationerror', function() {
+      if (ABORT || GL.currentContext) return;
+      lightingScript.stop();
+      lightingNotice('This page draws with WebGL, which this browser does not give it ' +
+                     '(WebGL is turned off, or not allowed on this computer\'s graphics).');
+    });
   },
 });

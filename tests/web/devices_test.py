@@ -8,7 +8,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
 import cube_model  # noqa: E402
 from headless import wait_for  # noqa: E402
-from page_test import FRAMES, PageTestCase  # noqa: E402
+from page_test import FRAMES, PageTestCase, window_size  # noqa: E402
 
 
 class TouchTest(PageTestCase):
@@ -38,7 +38,7 @@ class TouchTest(PageTestCase):
         self.browser.tap(350, 250)
         wait_for(lambda: not self.menu_entries(), "the menu to close")
         self.browser.wait_for_frames(FRAMES)  # for a choice to show, if made
-        self.assertTrue(self.is_grey(self.browser.screenshot()))
+        self.assertTrue(self.is_grey(self.window_image()))
         self.assertEqual(self.ended_text(), "")
 
 
@@ -48,15 +48,13 @@ class PixelRatioTest(PageTestCase):
             with self.subTest(f"{scale}x"):
                 self.browser.resize(self.width, self.height, scale)
                 self.browser.open(self.site.url)
-                pixels = (self.width * scale, self.height * scale)
+                size = window_size(self.width, self.height)
+                pixels = (size[0] * scale, size[1] * scale)
                 wait_for(lambda: self.browser.js(
                     "var c = document.getElementById('canvas');"
                     "return [c.width, c.height];") == list(pixels),
                     "the canvas to have the device's pixels")
-                size = self.browser.js(
-                    "var r = document.getElementById('canvas').getBoundingClientRect();"
-                    "return [r.width, r.height];")
-                self.assertEqual(size, [self.width, self.height])
+                self.assertEqual(self.window_rect()[2:], list(size))
                 # Every pixel shown is one the program drew: a canvas
                 # scaled up by the browser blends its edges with black.
                 image = self.wait_for_look("the grey cube, sharp", self.is_grey)
@@ -66,6 +64,41 @@ class PixelRatioTest(PageTestCase):
                 if error > 1:
                     self.save(image, f"{scale}x")
                 self.assertLessEqual(error, 1, f"outline {box}")
+
+
+class UprightPhoneTest(PageTestCase):
+    """A phone held upright, twice as tall as wide, of 2 device pixels to
+    the CSS pixel."""
+
+    width, height, scale = 412, 823, 2
+
+    def setUp(self):
+        self.browser.resize(self.width, self.height, self.scale)
+        self.browser.open(self.site.url)
+        self.wait_for_look("the grey cube", self.is_grey)
+
+    def test_the_window_is_3_by_4_centred_and_shows_the_whole_cube(self):
+        left, top, width, height = self.window_rect()
+        self.assertAlmostEqual(width / height, 3 / 4, delta=0.01)
+        below = self.height - (top + height)
+        self.assertAlmostEqual(top - 40, below, delta=1, msg="centred below the title")
+        pixels = self.browser.js("var c = document.getElementById('canvas');"
+                                 "return [c.width, c.height];")
+        # reshape's size: the window's own, in device pixels.
+        self.assertEqual(pixels, [round(width * self.scale), round(height * self.scale)])
+        for frame in range(4):
+            with self.subTest(frame=frame):
+                image = self.window_image()
+                self.assertEqual(list(image.size), pixels)
+                box = cube_model.bounding_box(image)
+                inside = box[0] > 0 and box[1] > 0 and \
+                    box[2] < pixels[0] - 1 and box[3] < pixels[1] - 1
+                if not inside:
+                    self.save(image, f"frame{frame}")
+                self.assertTrue(inside, f"the cube is cut off: outline {box} in {pixels}")
+                _, error = cube_model.best_pose(box, *pixels)
+                self.assertLessEqual(error, 2, f"outline {box}")
+                self.browser.wait_for_frames(20)
 
 
 if __name__ == "__main__":

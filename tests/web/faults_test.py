@@ -45,7 +45,7 @@ class ContextLossTest(PageTestCase):
 
     def passes(self, image):
         box = cube_model.bounding_box(image)
-        return cube_model.poses(box, self.width, self.height)
+        return cube_model.poses(box, *image.size)
 
     def counted_look(self, what, look):
         """The first screenshot that looks so, and the frames counted just
@@ -54,7 +54,7 @@ class ContextLossTest(PageTestCase):
 
         def looks_so():
             first = self.frames()
-            image = self.browser.screenshot()
+            image = self.window_image()
             seen[:] = [image, first, self.frames()]
             return look(image)
 
@@ -96,7 +96,7 @@ class ContextLossTest(PageTestCase):
         self.assertTrue(turned, f"passes {before} before the loss and {after} after; "
                                 f"between {fewest} and {most} expected")
         self.browser.wait_for_frames(3)
-        self.assertNotEqual(self.browser.screenshot().tobytes(), image.tobytes(),
+        self.assertNotEqual(self.window_image().tobytes(), image.tobytes(),
                             "the cube does not turn")
         self.assertEqual(self.browser.console(), [])
         self.assertEqual(self.ended_text(), "")
@@ -115,6 +115,22 @@ class ContextLossTest(PageTestCase):
         if dark < 0.8 * self.width * self.height:
             self.save(image, "words")
         self.assertGreater(dark, 0.8 * self.width * self.height)
+
+
+class OtherContextTest(PageTestCase):
+    def test_a_context_asked_for_by_another_script_stops_nothing(self):
+        # WebGL 2 on a canvas with WebGL 1 fails, with the event that tells
+        # the page its own context failed.
+        got = self.browser.js("var canvas = document.getElementById('canvas');"
+                              "return [canvas.getContext('webgl2'), canvas.getContext('2d')];")
+        self.assertEqual(got, [None, None])
+        self.browser.wait_for_frames(3)
+        first = self.window_image().tobytes()
+        self.browser.wait_for_frames(3)
+        self.assertTrue(self.window_image().tobytes() != first, "the cube does not turn")
+        self.assertEqual(self.ended_text(), "")
+        self.choose("Color Material")
+        self.wait_for_look("red, green and blue faces", self.is_coloured)
 
 
 # (what is missing, the browser's flags and a script run before the page's

@@ -19,6 +19,22 @@ ESCAPE = ("Escape", "Escape", 27)
 FRAMES = 3
 
 
+def rgba(css):
+    """The channels of a CSS rgb() or rgba() colour; an opaque one has 3."""
+    channels = [float(v) for v in css[css.index("(") + 1:-1].split(",")]
+    return channels[:3] if len(channels) == 4 and channels[3] == 1 else channels
+
+
+def contrast(a, b):
+    """WCAG's contrast ratio of two sRGB colours."""
+    def luminance(rgb):
+        linear = [c / 255 / 12.92 if c <= 10.31 else ((c / 255 + 0.055) / 1.055) ** 2.4
+                  for c in rgb]
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+    high, low = sorted((luminance(a), luminance(b)), reverse=True)
+    return (high + 0.05) / (low + 0.05)
+
+
 class PageTestCase(unittest.TestCase):
     """One browser for the class; each test opens the page afresh."""
 
@@ -39,6 +55,16 @@ class PageTestCase(unittest.TestCase):
         self.browser.open(self.site.url)
         self.wait_for_look("the grey cube", self.is_grey)
 
+    def window_rect(self):
+        return self.browser.window_rect()
+
+    def window_image(self, image=None):
+        return self.browser.window_image(image)
+
+    def window_centre(self):
+        left, top, width, height = self.window_rect()
+        return left + width / 2, top + height / 2
+
     def save(self, image, what):
         """Keeps what a failing test saw, as LIGHTING_TEST_OUTPUT/<test>-<what>.png."""
         folder = os.environ.get("LIGHTING_TEST_OUTPUT", ".")
@@ -53,12 +79,26 @@ class PageTestCase(unittest.TestCase):
         channels = {cube_model.pure_channel(p) for p in lit}
         return len(lit) > 500 and None not in channels and len(channels) >= 2
 
+    def in_face_colours(self, image):
+        """The faces' colours, however many the pose shows (a paused cube,
+        or a slow browser's, may show one face for long)."""
+        lit = cube_model.lit_pixels(image)
+        return len(lit) > 500 and None not in {cube_model.pure_channel(p) for p in lit}
+
     def wait_for_look(self, what, look):
+        """The program's window once it looks so."""
         try:
-            return self.browser.wait_for_look(what, look)
+            return self.browser.wait_for_look(what, look, window=True)
         except LookNotSeen as error:
             self.save(error.image, "seen")
             raise
+
+    def focused(self):
+        """The focused element's id, a menu entry's text, or else its tag."""
+        return self.browser.js(
+            "var e = document.activeElement;"
+            "return e.id || (e.getAttribute('role') === 'menuitem' ? e.textContent"
+            "                                                      : e.localName);")
 
     def menu_entries(self):
         return self.browser.driver.find_elements("css selector", ".glut-menu-entry")
@@ -84,19 +124,23 @@ class StartTest(PageTestCase):
         self.assertEqual(self.browser.driver.title, TITLE)
 
     def test_every_lit_pixel_is_the_grey_material_under_the_light(self):
-        image = self.browser.screenshot()
+        image = self.window_image()
         lit = cube_model.lit_pixels(image)
         off = [p for p in lit if not cube_model.on_grey_line(p)]
         self.assertGreater(len(lit), 2000)
         self.assertEqual(off, [])
 
-    def test_the_canvas_fills_the_page_and_changes_between_frames(self):
+    def test_the_window_fills_the_page_below_its_title_and_turns(self):
         size = self.browser.js("var c = document.getElementById('canvas');"
                                "return [c.width, c.height];")
-        self.assertEqual(size, [self.width, self.height])
+        # The title bar's 40 pixels, and 4 around for the focus ring.
+        self.assertEqual(size, [self.width - 8, self.height - 48])
+        self.assertEqual(self.window_rect(), [4, 44, *size])
+        self.assertEqual(self.browser.js(
+            "return document.querySelector('h1').textContent;"), TITLE)
         frames = []
         for _ in range(3):
-            frames.append(self.browser.screenshot().tobytes())
+            frames.append(self.window_image().tobytes())
             self.browser.wait_for_frames(FRAMES)
         self.assertNotEqual(frames[0], frames[1])
         self.assertNotEqual(frames[1], frames[2])
@@ -111,8 +155,10 @@ class MenuTest(PageTestCase):
         self.assertLess(entries[0].rect["y"], entries[1].rect["y"])
 
     def test_the_menu_opens_wholly_inside_the_page_at_each_corner(self):
-        for x, y in ((5, 5), (self.width - 5, 5), (5, self.height - 5),
-                     (self.width - 5, self.height - 5)):
+        left, top, width, height = self.window_rect()
+        right, bottom = left + width, top + height
+        for x, y in ((left + 5, top + 5), (right - 5, top + 5), (left + 5, bottom - 5),
+                     (right - 5, bottom - 5)):
             with self.subTest(f"{x},{y}"):
                 self.open_menu(x, y)
                 menu = self.browser.driver.find_element("css selector", ".glut-menu").rect
@@ -129,15 +175,9 @@ class MenuTest(PageTestCase):
         self.browser.press_key(*ESCAPE)
         wait_for(lambda: not self.menu_entries(), "the menu to close")
         self.browser.wait_for_frames(FRAMES)  # for a choice to show, if made
-        self.assertTrue(self.is_grey(self.browser.screenshot()))
+        self.assertTrue(self.is_grey(self.window_image()))
         self.assertEqual(self.ended_text(), "")
 
-    def test_up_with_the_menu_open_ends_the_program_and_the_menu(self):
-        self.open_menu()
-        self.browser.press_key(*UP)
-        text = wait_for(self.ended_text, "the page to say it has ended")
-        self.assertIn("The program has ended (status 0)", text)
-        self.assertEqual(self.menu_entries(), [])
 
     def test_the_menu_and_its_entries_say_what_they_are(self):
         def roles():
@@ -149,6 +189,13 @@ class MenuTest(PageTestCase):
         self.assertEqual(roles(), ["menu", "false", []])
         self.open_menu()
         self.assertEqual(roles(), ["menu", "true", ["menu", "menuitem", "menuitem"]])
+        names = self.browser.js(
+            "var c = document.getElementById('canvas'),"
+            "    m = document.querySelector('.glut-menu');"
+            "return [c.getAttribute('role'), c.getAttribute('aria-label'),"
+            "        document.getElementById(m.getAttribute('aria-labelledby')) === c,"
+            "        c.getAttribute('aria-controls') === m.id];")
+        self.assertEqual(names, ["button", TITLE + ": a lit cube turning", True, True])
 
     def test_color_material_gives_pure_faces_and_a_second_choice_the_grey(self):
         self.choose("Color Material")
@@ -162,7 +209,7 @@ class MenuTest(PageTestCase):
         wait_for(lambda: not self.menu_entries(), "the menu to close")
         self.browser.wait_for_frames(FRAMES)  # for a choice to show, if made
         self.assertEqual(self.menu_entries(), [])
-        self.assertTrue(self.is_grey(self.browser.screenshot()))
+        self.assertTrue(self.is_grey(self.window_image()))
         self.assertEqual(self.ended_text(), "")
         self.open_menu(50, 50)  # and the next click opens it again
 
@@ -176,15 +223,35 @@ class MenuTest(PageTestCase):
                 self.browser.console()  # what came before
                 end()
                 text = wait_for(self.ended_text, "the page to say it has ended")
-                self.assertIn("The program has ended (status 0)", text)
+                self.assertIn("The program has ended.", text)
+                self.assertIn("Exit status 0", text)
                 self.assertEqual(self.browser.uncaught(), [])
+                wait_for(lambda: self.focused() == "start-again", "focus on Start again")
                 first = self.browser.screenshot().tobytes()
                 self.browser.wait_for_frames(FRAMES)
                 self.assertEqual(self.browser.screenshot().tobytes(), first,
                                  "the cube still turns")
-                self.browser.click(200, 20)  # no menu any more
+                self.browser.click(*self.window_centre())  # no menu any more
                 self.browser.wait_for_frames(FRAMES)
                 self.assertEqual(self.menu_entries(), [])
+
+    def test_the_end_stands_on_an_opaque_panel_in_legible_contrast(self):
+        self.choose("Quit")
+        wait_for(self.ended_text, "the page to say it has ended")
+        # (element, the colour of its words, the panel's colour behind them)
+        colours = self.browser.js(
+            "var panel = getComputedStyle(document.getElementById('ended-panel'));"
+            "return ['ended-text', 'ended-status', 'start-again'].map(function (id) {"
+            "  var e = document.getElementById(id), style = getComputedStyle(e);"
+            "  var behind = id === 'start-again' ? style.backgroundColor"
+            "                                    : panel.backgroundColor;"
+            "  return [id, style.color, behind];"
+            "});")
+        for element, words, behind in colours:
+            with self.subTest(element):
+                self.assertEqual(len(rgba(behind)), 3, f"{behind} is not opaque")
+                self.assertGreaterEqual(contrast(rgba(words), rgba(behind)), 4.5,
+                                        f"{words} on {behind}")
 
     def test_start_again_runs_the_program_anew(self):
         self.choose("Quit")
@@ -201,17 +268,29 @@ class MenuTest(PageTestCase):
         self.assertEqual(self.ended_text(), "")
 
 
+def window_size(width, height):
+    """The program's window on a page of width x height CSS pixels: below
+    the title bar, with room for the focus ring, at most 4/3 as tall as it
+    is wide (one less where that centres it on whole pixels)."""
+    room_width, room_height = width - 8, height - 48
+    tallest = room_width * 4 // 3
+    if room_height <= tallest:
+        return room_width, room_height
+    return room_width, tallest - (room_height - tallest) % 2
+
+
 class AspectTest(PageTestCase):
     def test_a_resized_page_keeps_the_cube_in_proportion(self):
-        for width, height in ((640, 320), (300, 600)):
-            with self.subTest(f"{width}x{height}"):
-                self.browser.resize(width, height)
+        for page in ((640, 320), (300, 600)):
+            width, height = window_size(*page)
+            with self.subTest(f"{page[0]}x{page[1]}"):
+                self.browser.resize(*page)
                 wait_for(lambda: self.browser.js(
                     "var c = document.getElementById('canvas');"
                     "return c.width == arguments[0] && c.height == arguments[1];",
                     width, height), "the canvas to follow the page")
                 self.browser.wait_for_frames(FRAMES)  # drawn at its new size
-                image = self.browser.screenshot()
+                image = self.window_image()
                 box = cube_model.bounding_box(image)
                 _, error = cube_model.best_pose(box, width, height)
                 if error > 1:

@@ -45,7 +45,7 @@ class SiteTestCase(unittest.TestCase):
     def visit(self, url):
         """Opens the page and waits until the service worker has it."""
         self.browser.open(url)
-        self.browser.wait_for_look("the grey cube", is_grey_cube)
+        self.browser.wait_for_look("the grey cube", is_grey_cube, window=True)
         wait_for(lambda: self.browser.js(
             "return !!navigator.serviceWorker.controller;"), "the service worker")
 
@@ -86,7 +86,7 @@ class OfflineTest(SiteTestCase):
         for address in (site.url, site.url + "index.html?two+words"):
             with self.subTest(address):
                 self.browser.open(address)
-                self.browser.wait_for_look("the grey cube, offline", is_grey_cube)
+                self.browser.wait_for_look("the grey cube, offline", is_grey_cube, window=True)
                 self.assertEqual(self.browser.driver.title, TITLE)
 
 
@@ -108,7 +108,7 @@ class NewVersionTest(SiteTestCase):
 
         self.browser.open(site.url)
         wait_for(lambda: self.browser.driver.title == f"{TITLE} (new)", "the new page")
-        self.browser.wait_for_look("the grey cube", is_grey_cube)
+        self.browser.wait_for_look("the grey cube", is_grey_cube, window=True)
         kept = wait_for(lambda: (lambda keys: keys != old and len(keys) == 1 and keys)(
             self.browser.js("return caches.keys();")), "the old version's cache to go")
         self.assertNotEqual(kept, old)

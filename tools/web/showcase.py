@@ -35,7 +35,7 @@ def main(site_folder, out):
     site, browser = Site(site_folder), Browser(400, 300)
     try:
         browser.open(site.url)
-        browser.wait_for_look("the cube", cube_drawn)
+        browser.wait_for_look("the cube", cube_drawn, window=True)
         browser.wait_for_frames(TURN)
         browser.screenshot().save(os.path.join(out, "grey.png"))
         browser.click(200, 150)
@@ -45,8 +45,8 @@ def main(site_folder, out):
             os.path.join(out, "menu.png"))
         rect = entry.rect
         browser.click(rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2)
-        browser.wait_for_look("red, green and blue faces", faces_coloured).save(
-            os.path.join(out, "color-material.png"))
+        browser.wait_for_look("red, green and blue faces", faces_coloured, window=True)
+        browser.screenshot().save(os.path.join(out, "color-material.png"))
     finally:
         browser.close()
         site.close()
