@@ -9,7 +9,7 @@ import os
 import subprocess
 import tempfile
 
-from headless import HEADLESS_FLAGS, chromium, sandbox_flags
+from headless import HEADLESS_FLAGS, chromium, patient, sandbox_flags
 
 CATEGORIES = ("performance", "accessibility", "best-practices", "seo")
 
@@ -35,7 +35,7 @@ def lighthouse(url, preset, timeout=240):
             command.append("--preset=desktop")
         environment = dict(os.environ, CHROME_PATH=chromium(), TMPDIR=folder)
         run = subprocess.run(command, env=environment, capture_output=True, text=True,
-                             timeout=timeout)
+                             timeout=patient(timeout))
         if run.returncode != 0 or not os.path.exists(report):
             raise AssertionError(f"Lighthouse failed ({run.returncode}): {run.stderr[-2000:]}")
         with open(report, encoding="utf-8") as f:
@@ -57,7 +57,7 @@ def axe_violations(browser):
     with open(os.path.join(_modules(), "axe-core", "axe.min.js"), encoding="utf-8") as f:
         source = f.read()
     browser.js(source)
-    browser.driver.set_script_timeout(60)
+    browser.driver.set_script_timeout(patient(60))
     results = browser.driver.execute_async_script(
         "var done = arguments[arguments.length - 1];"
         "axe.run(document).then(function (r) { done(r.violations); },"
