@@ -75,8 +75,8 @@ TEST_F(PackageTest, HoldsTheProgramTheLicenceAndAReadmeAndNoDll) {
 
 TEST_F(PackageTest, RunsFromAFolderWithSpacesAndNonAsciiLetters) {
   ScratchDirectory scratch;
-  const fs::path unpacked = unpack(scratch.path() / "Program Files" /
-                                   "Lumi\xc3\xa8re \xc3\xbcnd \xe5\x85\x89");
+  const fs::path unpacked =
+      unpack(scratch.path() / "Program Files" / kNonAsciiFolder);
   auto program = run((unpacked / "lighting.exe").string());
   const Window window = x_->waitForWindow(kTitle);
   ASSERT_NE(window, None);

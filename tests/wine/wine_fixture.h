@@ -23,6 +23,11 @@
 #include "x11_session.h"
 #include "xvfb.h"
 
+// A folder name with French, German and Chinese letters, in UTF-8: no
+// legacy code page (Western, Central European, East Asian) has them all.
+inline constexpr char kNonAsciiFolder[] =
+    "Lumi\xc3\xa8re \xc3\xbcnd \xe5\x85\x89";
+
 class WineTest : public ::testing::Test {
  protected:
   void SetUp() override {
