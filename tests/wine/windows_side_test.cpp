@@ -13,10 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string windowsTest(const std::string &name) {
-  return (windowsBuild() / "tests/windows" / (name + ".exe")).string();
-}
-
 TEST_F(WineTest, ThePlatformTablesAnswerAsWindowsDoes) {
   const Finished run = runToEnd(windowsTest("platform_tests"));
   EXPECT_EQ(run.status, 0) << run.output << run.errors;
