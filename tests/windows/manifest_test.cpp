@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the program's manifest, linked into these tests as into the
-// program, makes of the process: its ANSI code page is UTF-8, and its
-// windows get real pixels on every monitor (Windows scales none).
+// program, makes of the process: its ANSI code page is UTF-8. (Its DPI
+// awareness cannot be seen under Wine 8, which reports a process aware
+// per monitor with the manifest's entries and without them.)
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -18,13 +19,6 @@ TEST(ManifestTest, MakesTheAnsiCodePageUtf8) {
             0);
   ASSERT_GT(MultiByteToWideChar(CP_ACP, 0, narrow, -1, back, 64), 0);
   EXPECT_STREQ(back, text);
-}
-
-// Per monitor: in version 2 of it where Windows has it (Windows 10 1703
-// and later); Wine 8 reads the manifest's entries as the awareness alone.
-TEST(ManifestTest, MakesTheProcessDpiAwarePerMonitor) {
-  EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()),
-            DPI_AWARENESS_PER_MONITOR_AWARE);
 }
 
 }  // namespace
