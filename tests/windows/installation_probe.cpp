@@ -26,17 +26,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "utf8.h"
 
-std::string utf8(const std::wstring &text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0,
-                                       nullptr, nullptr);
-  std::string out(size_t(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), size, nullptr,
-                      nullptr);
-  out.resize(size_t(size) - 1);
-  return out;
-}
+namespace {
 
 void line(std::initializer_list<std::wstring> fields) {
   std::string out;
