@@ -4,7 +4,8 @@
 # files (the stripped program, the licence, the readme), built with wixl
 # from data/windows/lighting.wxs. Two builds of one commit give the same
 # bytes: the files' times and the summary's dates are SOURCE_DATE_EPOCH's
-# (which cpack's package_date.cmake has set), wixl running at that time;
+# (which cpack's package_date.cmake has set), wixl running at that time
+# (with the files' times as they are: newer faketime shifts them too);
 # the product code is made from the upgrade code and the version, and the
 # package code, which wixl draws at random, from what the package holds.
 cmake_minimum_required(VERSION 3.25)
@@ -41,7 +42,7 @@ string(TIMESTAMP built "%Y-%m-%d %H:%M:%S" UTC)
 
 # wixl reads its sources relative to the working folder.
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC NO_FAKE_STAT=1
           ${faketime_program} -f "@${built}" ${wixl_program} --arch x64
           -D Version=${version} -D UpgradeCode=${CPACK_LIGHTING_UPGRADE_CODE}
           -D ProductCode=${product} -D "Manufacturer=${CPACK_PACKAGE_VENDOR}"

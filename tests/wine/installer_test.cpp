@@ -44,10 +44,10 @@ class InstallerTest : public WineTest {
   // The package's own folder, and one with non-ASCII letters, in
   // Windows' terms.
   static std::string defaultFolder() {
-    return "C:\\Program Files\\15 - Lighting\\";
+    return "C:\\Program Files\\15 - Lighting";
   }
   static std::string nonAsciiFolder() {
-    return std::string("C:\\Program Files\\") + kNonAsciiFolder + "\\";
+    return std::string("C:\\Program Files\\") + kNonAsciiFolder;
   }
   // A path under C:\ on the host, as Wine keeps it (folders named as
   // Windows' own calls named them).
@@ -66,7 +66,8 @@ class InstallerTest : public WineTest {
     const Finished run = runToEnd("msiexec", arguments);
     return run.status;
   }
-  // Into the folder given (Windows' path, ending in '\\'), or the
+  // Into the folder given (Windows' path, with no backslash at the end: a
+  // command line reads one before a closing quote as a quote), or the
   // package's own.
   int install(const fs::path &msi, const std::string &folder = "") {
     return msiexec("/i", msi,
@@ -113,7 +114,7 @@ TEST_F(InstallerTest,
   const Lines link = shortcut();
   ASSERT_EQ(link.size(), 3u) << "no Start menu shortcut";
   EXPECT_EQ(link[1], (std::vector<std::string>{
-                         "target", defaultFolder() + "lighting.exe"}));
+                         "target", defaultFolder() + "\\lighting.exe"}));
   EXPECT_EQ(link[2], (std::vector<std::string>{"icon", icon, "0"}));
 
   ASSERT_EQ(msiexec("/x", package()), 0);
