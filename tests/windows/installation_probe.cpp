@@ -12,7 +12,13 @@
 //   installation_probe products CODE   the installed products of the
 //                                      upgrade code: code, name, version,
 //                                      publisher and icon, as Settings'
-//                                      Apps lists them.
+//                                      Apps lists them;
+//   installation_probe install PACKAGE FOLDER
+//                                      installs the package into the
+//                                      folder, silently, through Windows
+//                                      Installer's own call (Wine 10's
+//                                      msiexec refuses a command line
+//                                      whose INSTALLDIR has spaces).
 // <windows.h> first: the others need its types.
 #include <windows.h>
 // Then:
@@ -182,6 +188,15 @@ int products(const wchar_t *upgradeCode) {
   return 0;
 }
 
+int install(const wchar_t *package, const wchar_t *folder) {
+  MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
+  const std::wstring properties =
+      std::wstring(L"INSTALLDIR=\"") + folder + L"\"";
+  const UINT result = MsiInstallProductW(package, properties.c_str());
+  std::printf("%u\n", result);
+  return result == ERROR_SUCCESS ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t *argv[]) {
@@ -192,8 +207,10 @@ int wmain(int argc, wchar_t *argv[]) {
   if (argc == 3 && command == L"manifest") return manifest(argv[2]);
   if (argc == 3 && command == L"shortcut") return shortcut(argv[2]);
   if (argc == 3 && command == L"products") return products(argv[2]);
+  if (argc == 4 && command == L"install") return install(argv[2], argv[3]);
   std::fprintf(stderr,
                "usage: installation_probe version|icons|manifest FILE, "
-               "shortcut NAME, products UPGRADE_CODE\n");
+               "shortcut NAME, products UPGRADE_CODE, "
+               "install PACKAGE FOLDER\n");
   return 2;
 }

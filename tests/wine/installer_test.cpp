@@ -66,14 +66,15 @@ class InstallerTest : public WineTest {
     const Finished run = runToEnd("msiexec", arguments);
     return run.status;
   }
-  // Into the folder given (Windows' path, with no backslash at the end: a
-  // command line reads one before a closing quote as a quote), or the
-  // package's own.
+  // Into the package's own folder with msiexec, or into the folder given
+  // (Windows' path) through Windows Installer's own call, which msiexec
+  // makes: Wine 10's msiexec refuses an INSTALLDIR with spaces, however
+  // quoted.
   int install(const fs::path &msi, const std::string &folder = "") {
-    return msiexec("/i", msi,
-                   folder.empty()
-                       ? std::vector<std::string>{}
-                       : std::vector<std::string>{"INSTALLDIR=" + folder});
+    if (folder.empty()) return msiexec("/i", msi);
+    return runToEnd(windowsTest("installation_probe"),
+                    {"install", WinePrefix::windowsPath(msi), folder})
+        .status;
   }
 
   // The products of our upgrade code: code, name, version, publisher,
@@ -140,7 +141,7 @@ class InstalledStartTest : public InstallerTest,
 TEST_P(InstalledStartTest, OpensTheCubeAndASecondStartBringsItForward) {
   const std::string folder =
       GetParam().nonAsciiFolder ? nonAsciiFolder() : defaultFolder();
-  ASSERT_EQ(install(package(), folder), 0);
+  ASSERT_EQ(install(package(), GetParam().nonAsciiFolder ? folder : ""), 0);
   // The argument vector, from inside a process in the installed folder
   // with the program's manifest: every letter kept.
   const fs::path argumentTests = onHost(folder) / "windows_tests.exe";
