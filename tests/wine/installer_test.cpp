@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include "../../platform/window_class.h"
@@ -166,8 +167,14 @@ TEST_P(InstalledStartTest, OpensTheCubeAndASecondStartBringsItForward) {
   ASSERT_TRUE(
       waitUntil([&] { return foregroundWindow() == "Cover\tcover\n"; }, 20s))
       << "the cover did not come forward";
+  // The shell's start ends with its own status (Wine 10's is not the
+  // program's): from the shortcut, the ending is the window's going.
   auto second = startInstalled();
-  EXPECT_EQ(second->wait(20s), 0);
+  const std::optional<int> secondEnded = second->wait(20s);
+  ASSERT_TRUE(secondEnded.has_value()) << "the second start did not end";
+  if (!GetParam().fromShortcut) {
+    EXPECT_EQ(secondEnded, 0);
+  }
   const std::string toolkitWindow =
       std::string(kToolkitWindowClass) + "\t" + kTitle + "\n";
   EXPECT_TRUE(
@@ -177,7 +184,13 @@ TEST_P(InstalledStartTest, OpensTheCubeAndASecondStartBringsItForward) {
 
   // Closed, as the cover may still lie over it on the X screen.
   x_->requestClose(window);
-  EXPECT_EQ(first->wait(10s), 0);
+  const std::optional<int> firstEnded = first->wait(10s);
+  ASSERT_TRUE(firstEnded.has_value()) << "closing the window did not end it";
+  if (!GetParam().fromShortcut) {
+    EXPECT_EQ(firstEnded, 0);
+  }
+  EXPECT_TRUE(waitUntil([&] { return x_->windowsTitled(kTitle).empty(); }, 5s))
+      << "the window stayed";
 }
 
 // Wine 8's Windows Installer writes a shortcut's ANSI path alone, and its
