@@ -49,6 +49,7 @@ windows_packages=(
   g++-mingw-w64-x86-64-posix           # the cross compiler, POSIX threads model
   wine64                               # Windows for the Windows program's tests
   dpkg-dev                             # apt-get source unpacks with dpkg-source
+  wixl msitools faketime               # the installer, built at a fixed time
 )
 
 # The Python those packages are for: Debian's, not whichever python3 is
@@ -185,8 +186,8 @@ build_freeglut() {
   cmake --install "$freeglut_root/build" >/dev/null
 }
 
-# The Windows program, its tests' Windows parts and its .zip
-# (build-windows/lighting-<version>-windows-x86_64.zip).
+# The Windows program, its tests' Windows parts, its .zip and its installer
+# (build-windows/lighting-<version>-windows-x86_64.zip and .msi).
 build_windows() {
   install_packages "${windows_packages[@]}" || return
   build_freeglut || return

@@ -5,17 +5,21 @@
 // the desktop icons (hicolor/<size>x<size>/apps/<id>.png) and the window
 // icon the program gives its window (window-icon.bin, as _NET_WM_ICON
 // holds it: width, height, then ARGB pixels, each a 32-bit little-endian
-// number; several sizes one after the other).
+// number; several sizes one after the other) and the Windows program's
+// icon (lighting.ico, built into lighting.exe).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "application.h"
 #include "egl_context.h"
 #include "image.h"
+#include "windows_icon.h"
 
 namespace {
 
@@ -26,6 +30,9 @@ constexpr char kApplicationId[] = APPLICATION_ID;
 constexpr int kDrawnSize = 1024;
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 192, 256, 512};
 constexpr int kWindowIconSizes[] = {48, 64, 128};
+// Explorer's and the task bar's sizes at 100% to 200%; 256 for the
+// largest views, as a PNG.
+constexpr int kWindowsIconSizes[] = {16, 24, 32, 48, 64, 256};
 // A pose with three faces towards the viewer, each lit differently.
 constexpr GLfloat kRotX = 20.0f, kRotY = 28.0f;
 constexpr double kMargin = 0.04;  // of the icon's side, all round
@@ -141,5 +148,21 @@ int main(int argc, char *argv[]) {
   const fs::path path = directory / "window-icon.bin";
   std::ofstream(path, std::ios::binary) << windowIcon;
   std::printf("wrote %s\n", path.c_str());
+
+  std::vector<IconImage> windowsImages;
+  for (int size : kWindowsIconSizes) {
+    IconImage image{scaled(drawing, bounds, size), {}};
+    if (size == 256) {
+      const fs::path png = directory / "hicolor/256x256/apps" /
+                           (std::string(kApplicationId) + ".png");
+      std::ifstream in(png, std::ios::binary);
+      image.png.assign(std::istreambuf_iterator<char>(in), {});
+      if (image.png.empty()) return fail("cannot read " + png.string());
+    }
+    windowsImages.push_back(std::move(image));
+  }
+  const fs::path ico = directory / "lighting.ico";
+  std::ofstream(ico, std::ios::binary) << windowsIcon(windowsImages);
+  std::printf("wrote %s\n", ico.c_str());
   return 0;
 }

@@ -3,8 +3,8 @@
 # reproducible_test.sh BUILD_DIR PRESET: builds the sources again, later,
 # from a copy at another path, with the same preset, and compares what is
 # shipped with BUILD_DIR's byte for byte: the program and its Debian
-# package, the Windows program and its .zip, or the web site. diffoscope
-# explains a difference.
+# package, the Windows program, its .zip and its .msi, or the web site.
+# diffoscope explains a difference.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
@@ -51,8 +51,8 @@ elif [[ "$preset" == windows ]]; then
   (export SOURCE_DATE_EPOCH=$epoch && source "$copy/scripts/setup.sh" &&
     build_windows >/dev/null)
   same "$build/lighting.exe" "$copy/build-windows/lighting.exe" lighting.exe
-  for zip in "$build"/*.zip; do
-    same "$zip" "$copy/build-windows/${zip##*/}" "${zip##*/}"
+  for package in "$build"/*.zip "$build"/*.msi; do
+    same "$package" "$copy/build-windows/${package##*/}" "${package##*/}"
   done
 else
   # The package first, its time from the commit; the copy's a build later.

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The argument vector on Windows, with its real GetModuleFileNameW and
 // WideCharToMultiByte: the module path with '/' for '\', and the whole
-// command line as one argument. Run from a folder whose path is as long as
-// the test is given (the Wine tests copy it there), it checks a module
-// path of MAX_PATH units or more too.
+// command line as one argument, every letter kept: the program's manifest,
+// linked in here too, makes the ANSI code page UTF-8. Run from a folder
+// whose path is as long as the test is given, or has letters no legacy
+// code page has all of (the Wine tests copy it there), it checks a module
+// path of MAX_PATH units or more, and those letters, too.
 #include "arguments.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +14,9 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+#include "utf8.h"
 
-std::string narrow(const std::wstring &text) {
-  const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0,
-                                       nullptr, nullptr);
-  std::string out(size_t(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, out.data(), size, nullptr,
-                      nullptr);
-  out.resize(size_t(size) - 1);
-  return out;
-}
+namespace {
 
 // The running module's path as the kernel has it, however long.
 std::wstring ownPath() {
@@ -55,7 +49,7 @@ TEST_P(WindowsArgumentVectorTest, HoldsTheModulePathAndTheWholeCommandLine) {
   const int argc =
       app::makeArgumentVector(const_cast<LPWSTR>(GetParam().text), argv);
   ASSERT_EQ(argc, GetParam().argv1 ? 2 : 1);
-  EXPECT_EQ(argv[0], narrow(expected));
+  EXPECT_EQ(argv[0], utf8(expected));
   EXPECT_EQ(std::string(argv[0]).find('\\'), std::string::npos);
   EXPECT_STREQ(argv[1], GetParam().argv1);
   EXPECT_EQ(argv[argc], nullptr);

@@ -17,8 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kPackage = "lighting-" LIGHTING_VERSION "-windows-x86_64";
-
 // The DLLs a Windows program imports, as MinGW's objdump reads them.
 std::set<std::string> importedDlls(const fs::path &program) {
   const Finished dump =
@@ -37,31 +35,18 @@ std::set<std::string> importedDlls(const fs::path &program) {
   return dlls;
 }
 
-class PackageTest : public WineTest {
- protected:
-  // The package unpacked into the folder; the folder it holds.
-  static fs::path unpack(const fs::path &folder) {
-    fs::create_directories(folder);
-    const fs::path zip = windowsBuild() / (kPackage + ".zip");
-    EXPECT_TRUE(fs::exists(zip)) << zip << " (cpack in the Windows build)";
-    EXPECT_EQ(::runToEnd({"cmake", "-E", "chdir", folder.string(), "cmake",
-                          "-E", "tar", "xf", zip.string()})
-                  .status,
-              0);
-    return folder / kPackage;
-  }
-};
+class PackageTest : public WineTest {};
 
 TEST_F(PackageTest, HoldsTheProgramTheLicenceAndAReadmeAndNoDll) {
   ScratchDirectory scratch;
-  const fs::path unpacked = unpack(scratch.path());
+  const fs::path unpacked = unpackZip(scratch.path());
   std::set<std::string> files;
   for (const auto &entry : fs::recursive_directory_iterator(scratch.path()))
     if (entry.is_regular_file())
       files.insert(fs::relative(entry.path(), scratch.path()).string());
-  EXPECT_EQ(files, (std::set<std::string>{kPackage + "/lighting.exe",
-                                          kPackage + "/LICENSE.txt",
-                                          kPackage + "/README.txt"}));
+  EXPECT_EQ(files, (std::set<std::string>{kWindowsPackage + "/lighting.exe",
+                                          kWindowsPackage + "/LICENSE.txt",
+                                          kWindowsPackage + "/README.txt"}));
   // Windows' own DLLs, on every Windows; none of MinGW's run-times.
   const std::set<std::string> system = {
       "advapi32.dll", "gdi32.dll",  "kernel32.dll", "msvcrt.dll",
@@ -75,8 +60,8 @@ TEST_F(PackageTest, HoldsTheProgramTheLicenceAndAReadmeAndNoDll) {
 
 TEST_F(PackageTest, RunsFromAFolderWithSpacesAndNonAsciiLetters) {
   ScratchDirectory scratch;
-  const fs::path unpacked = unpack(scratch.path() / "Program Files" /
-                                   "Lumi\xc3\xa8re \xc3\xbcnd \xe5\x85\x89");
+  const fs::path unpacked =
+      unpackZip(scratch.path() / "Program Files" / kNonAsciiFolder);
   auto program = run((unpacked / "lighting.exe").string());
   const Window window = x_->waitForWindow(kTitle);
   ASSERT_NE(window, None);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The Windows side's own tests (tests/windows/), run under Wine: the
 // platform tables against Windows' calls, and the entry's argument vector
-// with its real module path, from a short path and from one of MAX_PATH
-// units or more.
+// with its real module path, from a short path, from one of MAX_PATH
+// units or more and from one with letters no legacy code page has all of.
 #include <filesystem>
 #include <regex>
 
@@ -13,10 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string windowsTest(const std::string &name) {
-  return (windowsBuild() / "tests/windows" / (name + ".exe")).string();
-}
-
 TEST_F(WineTest, ThePlatformTablesAnswerAsWindowsDoes) {
   const Finished run = runToEnd(windowsTest("platform_tests"));
   EXPECT_EQ(run.status, 0) << run.output << run.errors;
@@ -25,7 +21,8 @@ TEST_F(WineTest, ThePlatformTablesAnswerAsWindowsDoes) {
 
 struct Folder {
   const char *name;
-  size_t atLeast;  // units of the path to the program
+  size_t atLeast;    // units of the path to the program
+  const char *leaf;  // the innermost folder's name, in UTF-8
   friend void PrintTo(const Folder &f, std::ostream *out) { *out << f.name; }
 };
 
@@ -37,6 +34,7 @@ TEST_P(WindowsArgumentsTest, HoldTheModulePathAndTheWholeCommandLine) {
   fs::path folder = scratch.path();
   while (folder.string().size() + 20 < GetParam().atLeast)
     folder /= std::string(40, 'd');
+  folder /= GetParam().leaf;
   fs::create_directories(folder);
   const fs::path program = folder / "windows_tests.exe";
   fs::copy_file(windowsTest("windows_tests"), program);
@@ -50,9 +48,11 @@ TEST_P(WindowsArgumentsTest, HoldTheModulePathAndTheWholeCommandLine) {
   EXPECT_GE(std::stoul(units[1]), GetParam().atLeast);
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, WindowsArgumentsTest,
-                         ::testing::Values(Folder{"ShortPath", 0},
-                                           Folder{"PathOfMaxPathOrMore", 280}),
-                         [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Folders, WindowsArgumentsTest,
+    ::testing::Values(Folder{"ShortPath", 0, "short"},
+                      Folder{"PathOfMaxPathOrMore", 280, "long"},
+                      Folder{"NonAsciiLetters", 0, kNonAsciiFolder}),
+    [](const auto &info) { return info.param.name; });
 
 }  // namespace

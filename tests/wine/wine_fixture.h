@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@
 #include "wine.h"
 #include "x11_session.h"
 #include "xvfb.h"
+
+// A folder name with French, German and Chinese letters, in UTF-8: no
+// legacy code page (Western, Central European, East Asian) has them all.
+inline constexpr char kNonAsciiFolder[] =
+    "Lumi\xc3\xa8re \xc3\xbcnd \xe5\x85\x89";
+
+// The Windows packages' name, without .zip or .msi.
+inline const std::string kWindowsPackage =
+    "lighting-" LIGHTING_VERSION "-windows-x86_64";
 
 class WineTest : public ::testing::Test {
  protected:
@@ -66,10 +76,45 @@ class WineTest : public ::testing::Test {
     return ::runToEnd(argv);
   }
 
-  // tests/windows/'s window_probe, and what it prints.
-  static std::string windowProbe() {
-    return (windowsBuild() / "tests/windows/window_probe.exe").string();
+  // The .zip unpacked into the folder; the folder it holds.
+  static std::filesystem::path unpackZip(const std::filesystem::path &folder) {
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path zip =
+        windowsBuild() / (kWindowsPackage + ".zip");
+    EXPECT_TRUE(std::filesystem::exists(zip))
+        << zip << " (cpack in the Windows build)";
+    EXPECT_EQ(::runToEnd({"cmake", "-E", "chdir", folder.string(), "cmake",
+                          "-E", "tar", "xf", zip.string()})
+                  .status,
+              0);
+    return folder / kWindowsPackage;
   }
+
+  // A program of tests/windows/ (a probe, a test).
+  static std::string windowsTest(const std::string &name) {
+    return (windowsBuild() / "tests/windows" / (name + ".exe")).string();
+  }
+  // tests/windows/'s window_probe, and what it prints.
+  static std::string windowProbe() { return windowsTest("window_probe"); }
+  // What tests/windows/'s installation_probe prints: its lines, each
+  // split into its fields at the tabs.
+  std::vector<std::vector<std::string>> installationProbe(
+      const std::vector<std::string> &arguments) {
+    const Finished probe =
+        runToEnd(windowsTest("installation_probe"), arguments);
+    EXPECT_EQ(probe.status, 0) << probe.errors;
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(probe.output);
+    for (std::string line; std::getline(in, line);) {
+      std::vector<std::string> fields;
+      std::istringstream fieldsIn(line);
+      for (std::string field; std::getline(fieldsIn, field, '\t');)
+        fields.push_back(field);
+      lines.push_back(fields);
+    }
+    return lines;
+  }
+
   // The class and title of the foreground window, as Windows sees it.
   std::string foregroundWindow() {
     return runToEnd(windowProbe(), {"foreground"}).output;
