@@ -7,8 +7,8 @@
 // (_NET_ACTIVE_WINDOW), which the manager may refuse.
 //
 // Written on XCB so that the questions about many windows go out together
-// and cost one round trip, not one each: a start-up walks every top-level
-// window of the display.
+// and cost one round trip a level of the window tree, not one each: a
+// start-up walks every window down to the clients of the display.
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -109,36 +109,110 @@ struct TopLevel {
   std::string windowClass;
 };
 
-// The top-level windows in stacking order from the bottom: the root's
-// children, or, under a reparenting window manager, the client windows
-// inside its frames (which have no WM_CLASS of their own), in their
-// frames' places.
-std::vector<TopLevel> topLevels(const Connection &c) {
-  const std::vector<xcb_window_t> children = childrenOf(c, {c.root});
-  const auto classes =
-      propertyOf(c, children, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-  std::vector<xcb_window_t> frames;
-  for (size_t i = 0; i < children.size(); ++i)
-    if (!classes[i]) frames.push_back(children[i]);
-  const auto clientsOfEach = childrenOfEach(c, frames);
-  std::vector<xcb_window_t> clients;
-  for (const auto &inFrame : clientsOfEach)
-    clients.insert(clients.end(), inFrame.begin(), inFrame.end());
-  const auto clientClasses =
-      propertyOf(c, clients, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-
-  std::vector<TopLevel> found;
-  size_t frame = 0, client = 0;
-  for (size_t i = 0; i < children.size(); ++i) {
-    if (classes[i]) {
-      found.push_back({children[i], *classPart(classes[i])});
-      continue;
-    }
-    for (size_t k = 0; k < clientsOfEach[frame].size(); ++k, ++client)
-      if (clientClasses[client])
-        found.push_back({clients[client], *classPart(clientClasses[client])});
-    ++frame;
+// The window manager's own stacking of the windows it manages, from the
+// bottom (EWMH), asked for now and read when needed: nothing where no
+// window manager publishes one.
+class ClientList {
+ public:
+  explicit ClientList(const Connection &c) : c_(c) {
+    static const char kName[] = "_NET_CLIENT_LIST_STACKING";
+    atom_ = xcb_intern_atom(c.xcb, 1, sizeof kName - 1, kName);
   }
+  void ask() {
+    auto atom = own(xcb_intern_atom_reply(c_.xcb, atom_, nullptr));
+    if (atom && atom->atom != XCB_NONE)
+      list_ = xcb_get_property(c_.xcb, 0, c_.root, atom->atom, XCB_ATOM_WINDOW,
+                               0, 1 << 16);
+  }
+  std::optional<std::vector<xcb_window_t>> windows() {
+    if (!list_) return std::nullopt;
+    auto reply = own(xcb_get_property_reply(c_.xcb, *list_, nullptr));
+    if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32)
+      return std::nullopt;
+    const auto *ids =
+        static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
+    return std::vector<xcb_window_t>(
+        ids, ids + xcb_get_property_value_length(reply.get()) / 4);
+  }
+
+ private:
+  const Connection &c_;
+  xcb_intern_atom_cookie_t atom_;
+  std::optional<xcb_get_property_cookie_t> list_;
+};
+
+// Every window below the root that has a WM_CLASS, each branch followed
+// down to the first that has one, however deep a window manager nests
+// its clients (openbox: frame, client; kwin: frame, wrapper, client), in
+// stacking order from the bottom: each client in its frame's place. One
+// round trip a level, each window asked for its class and its children
+// at once.
+std::vector<TopLevel> classedWindows(const Connection &c,
+                                     ClientList &clientList) {
+  struct Node {
+    xcb_window_t window;
+    std::optional<std::string> windowClass;  // none: not asked yet
+  };
+  std::vector<Node> nodes;
+  for (xcb_window_t child : childrenOf(c, {c.root}))
+    nodes.push_back({child, std::nullopt});
+  clientList.ask();
+  for (;;) {
+    std::vector<xcb_window_t> asked;
+    for (const Node &node : nodes)
+      if (!node.windowClass) asked.push_back(node.window);
+    if (asked.empty()) break;
+    const auto treeCookies = [&] {
+      std::vector<xcb_query_tree_cookie_t> cookies;
+      for (xcb_window_t window : asked)
+        cookies.push_back(xcb_query_tree(c.xcb, window));
+      return cookies;
+    }();
+    const auto classes =
+        propertyOf(c, asked, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    std::vector<Node> next;
+    size_t at = 0;
+    for (const Node &node : nodes) {
+      if (node.windowClass) {
+        next.push_back(node);
+        continue;
+      }
+      auto tree = own(xcb_query_tree_reply(c.xcb, treeCookies[at], nullptr));
+      if (classes[at]) {
+        next.push_back({node.window, classPart(classes[at])});
+      } else if (tree) {
+        const xcb_window_t *list = xcb_query_tree_children(tree.get());
+        for (int k = 0; k < xcb_query_tree_children_length(tree.get()); ++k)
+          next.push_back({list[k], std::nullopt});
+      }
+      ++at;
+    }
+    nodes = std::move(next);
+  }
+  std::vector<TopLevel> found;
+  for (Node &node : nodes)
+    found.push_back({node.window, std::move(*node.windowClass)});
+  return found;
+}
+
+// The windows with a class in stacking order from the bottom. Where the
+// window manager publishes its stacking, that order stands for the
+// windows it lists; a window it does not list yet (one being mapped at
+// this moment) counts as above them, where it is about to be shown.
+std::vector<TopLevel> topLevels(const Connection &c) {
+  ClientList clientList(c);
+  std::vector<TopLevel> found = classedWindows(c, clientList);
+  const auto stacking = clientList.windows();
+  if (!stacking) return found;
+  const auto place = [&](const TopLevel &w) {
+    const auto it = std::find(stacking->begin(), stacking->end(), w.window);
+    return it == stacking->end() ? stacking->size()
+                                 : size_t(it - stacking->begin());
+  };
+  std::stable_sort(found.begin(), found.end(),
+                   [&](const TopLevel &a, const TopLevel &b) {
+                     return place(a) < place(b);
+                   });
   return found;
 }
 
