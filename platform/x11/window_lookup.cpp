@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "launch.h"
 #include "windows.h"
 #include "x11_connection.h"
 #include "x11_handle.h"
@@ -265,7 +266,9 @@ void requestActivation(const Connection &c, xcb_window_t window) {
   event.window = window;
   event.type = atom->atom;
   event.data.data32[0] = 1;  // source: an application
-  event.data.data32[1] = XCB_CURRENT_TIME;
+  // The launcher's time where it gave one: a window manager that guards
+  // the focus (kwin) lets a request of that moment through.
+  event.data.data32[1] = launchTime();
   xcb_send_event(
       c.xcb, 0, c.root,
       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
