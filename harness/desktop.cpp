@@ -3,6 +3,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <link.h>
 #include <linux/capability.h>
 #include <sys/prctl.h>
@@ -343,7 +344,44 @@ void Desktop::startKwinWayland(const std::string &xvfbDisplay) {
         return bool(line >> display);
       }))
     return;
-  if (useOutputWindow(xvfbDisplay)) display_ = display;
+  if (useOutputWindow(xvfbDisplay) && passesButtonsOn(display))
+    display_ = display;
+}
+
+// kwin_wayland moves its clients' pointer as soon as it shows its output,
+// but passes the buttons on only a while later: a click on a window of the
+// harness's own, again until the window has it.
+bool Desktop::passesButtonsOn(const std::string &display) {
+  X11Session session(display, host_);
+  Display *host = XOpenDisplay(host_.display.c_str());
+  bool passed = false;
+  if (session.display() != nullptr && host != nullptr) {
+    const Window probe = session.createWindow("probe", "Probe");
+    XSelectInput(session.display(), probe, ButtonPressMask);
+    const X11Session::Rect area = session.geometry(probe);
+    XTestFakeMotionEvent(host, -1, host_.x + area.x + area.width / 2,
+                         host_.y + area.y + area.height / 2, CurrentTime);
+    auto clicked = std::chrono::steady_clock::time_point();
+    passed = waitFor("button press passed on to a client", [&] {
+      XEvent event;
+      XSync(session.display(), False);
+      if (XCheckWindowEvent(session.display(), probe, ButtonPressMask, &event))
+        return true;
+      if (std::chrono::steady_clock::now() - clicked > 100ms) {
+        XTestFakeButtonEvent(host, Button1, True, CurrentTime);
+        XTestFakeButtonEvent(host, Button1, False, CurrentTime);
+        XSync(host, False);
+        clicked = std::chrono::steady_clock::now();
+      }
+      return false;
+    });
+    XDestroyWindow(session.display(), probe);
+    XSync(session.display(), False);
+  } else {
+    error_ = "no connection to kwin's Xwayland on " + display;
+  }
+  if (host != nullptr) XCloseDisplay(host);
+  return passed;
 }
 
 void Desktop::startMutterWayland(const std::string &xvfbDisplay) {

@@ -65,6 +65,7 @@ class Desktop {
                           const std::string &xvfbDisplay);
   void startKwinWayland(const std::string &xvfbDisplay);
   void startMutterWayland(const std::string &xvfbDisplay);
+  bool passesButtonsOn(const std::string &display);
   // The session D-Bus that kwin, xfwm4 and mutter expect, a private one:
   // its address for their environment, empty if it did not start.
   std::string startSessionBus();
