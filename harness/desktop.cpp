@@ -107,8 +107,14 @@ bool runThroughLoader(std::vector<std::string> &command,
   if (prctl(PR_CAPBSET_READ, CAP_SYS_RESOURCE, 0, 0, 0) == 1) return true;
   const std::string loader = programLoader();
   if (loader.empty()) return false;
+  std::string program;
+  std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+  for (std::string folder; program.empty() && std::getline(path, folder, ':');)
+    if (access((folder + "/" + command[0]).c_str(), X_OK) == 0)
+      program = folder + "/" + command[0];
+  if (program.empty()) return false;
+  command[0] = program;
   command.insert(command.begin(), loader);
-  command[1] = "/usr/bin/" + command[1];
   environment.push_back("KWIN_FORCE_OWN_QPA=1");
   return true;
 }
@@ -223,6 +229,19 @@ bool Desktop::waitFor(const std::string &what, Ready ready) {
   return false;
 }
 
+std::string Desktop::displayNamedInLog(const std::string &pattern) {
+  const std::regex named(pattern);
+  std::string display;
+  waitFor("Xwayland display in its log", [&] {
+    std::smatch found;
+    const std::string log = contents(log_);
+    if (!std::regex_search(log, found, named)) return false;
+    display = found[1];
+    return true;
+  });
+  return display;
+}
+
 std::string Desktop::logTail() const {
   std::deque<std::string> lines;
   std::ifstream in(log_);
@@ -262,6 +281,14 @@ std::vector<std::string> Desktop::environment() const {
           "XDG_DATA_HOME=" + home, "XDG_RUNTIME_DIR=" + home};
 }
 
+std::vector<std::string> Desktop::environmentWithBus() {
+  const std::string bus = startSessionBus();
+  if (bus.empty()) return {};
+  std::vector<std::string> variables = environment();
+  variables.push_back(bus);
+  return variables;
+}
+
 // A bus that starts no services (kglobalaccel, xfconfd, …): nothing
 // outlives the desktop or writes into its folder once the test is done.
 std::string Desktop::startSessionBus() {
@@ -290,10 +317,8 @@ std::string Desktop::startSessionBus() {
 
 void Desktop::startWindowManager(const std::vector<std::string> &command,
                                  const std::string &xvfbDisplay) {
-  const std::string bus = startSessionBus();
-  if (bus.empty()) return;
-  std::vector<std::string> variables = environment();
-  variables.push_back(bus);
+  const std::vector<std::string> variables = environmentWithBus();
+  if (variables.empty()) return;
   log_ = home_.path() / (command.front() + ".log");
   process_ = std::make_unique<Process>(command, xvfbDisplay, log_, variables);
   Display *x = XOpenDisplay(xvfbDisplay.c_str());
@@ -320,10 +345,8 @@ void Desktop::startKwinWayland(const std::string &xvfbDisplay) {
     error_ = "could not write " + script.string();
     return;
   }
-  const std::string bus = startSessionBus();
-  if (bus.empty()) return;
-  std::vector<std::string> variables = environment();
-  variables.push_back(bus);
+  std::vector<std::string> variables = environmentWithBus();
+  if (variables.empty()) return;
   std::vector<std::string> command = {
       "kwin_wayland",     "--x11-display",
       xvfbDisplay,        "--xwayland",
@@ -333,7 +356,9 @@ void Desktop::startKwinWayland(const std::string &xvfbDisplay) {
       "--no-lockscreen",  "--no-global-shortcuts",
       "--no-kactivities", script.string()};
   if (!runThroughLoader(command, variables)) {
-    error_ = "kwin_wayland cannot be started here: no loader found";
+    error_ =
+        "kwin_wayland cannot be started here: neither it nor the "
+        "dynamic loader found";
     return;
   }
   log_ = home / "kwin_wayland.log";
@@ -385,10 +410,8 @@ bool Desktop::passesButtonsOn(const std::string &display) {
 }
 
 void Desktop::startMutterWayland(const std::string &xvfbDisplay) {
-  const std::string bus = startSessionBus();
-  if (bus.empty()) return;
-  std::vector<std::string> variables = environment();
-  variables.push_back(bus);
+  const std::vector<std::string> variables = environmentWithBus();
+  if (variables.empty()) return;
   log_ = home_.path() / "mutter.log";
   process_ = std::make_unique<Process>(
       std::vector<std::string>{"mutter", "--wayland", "--nested",
@@ -396,16 +419,9 @@ void Desktop::startMutterWayland(const std::string &xvfbDisplay) {
                                "--sm-disable"},
       xvfbDisplay, log_, variables);
   // Its log names Xwayland's display as soon as it has one.
-  const std::regex listening("Using public X11 display (:[0-9]+)");
-  std::string display;
-  if (!waitFor("Xwayland display in its log", [&] {
-        std::smatch found;
-        const std::string log = contents(log_);
-        if (!std::regex_search(log, found, listening)) return false;
-        display = found[1];
-        return true;
-      }))
-    return;
+  const std::string display =
+      displayNamedInLog("Using public X11 display (:[0-9]+)");
+  if (display.empty()) return;
   // Its Xwayland lets in only the holders of its cookie, which it keeps in
   // its runtime folder: with the cookie, root's X clients are let in.
   std::string cookie;
@@ -436,16 +452,9 @@ void Desktop::startWeston(const std::string &xvfbDisplay) {
       std::vector<std::string>{"HOME=" + home, "XDG_CONFIG_HOME=" + home,
                                "XDG_RUNTIME_DIR=" + home});
   // Xwayland starts with its first client; the log names its display.
-  const std::regex listening("xserver listening on display (:[0-9]+)");
-  std::string display;
-  if (!waitFor("Xwayland display in its log", [&] {
-        std::smatch found;
-        const std::string log = contents(log_);
-        if (!std::regex_search(log, found, listening)) return false;
-        display = found[1];
-        return true;
-      }))
-    return;
+  const std::string display =
+      displayNamedInLog("xserver listening on display (:[0-9]+)");
+  if (display.empty()) return;
   Process probe({"xset", "q"}, display, "/dev/null");
   if (probe.wait(kStartUpDeadline) != 0) {
     error_ = "Weston's Xwayland on " + display +

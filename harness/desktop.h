@@ -71,6 +71,11 @@ class Desktop {
   std::string startSessionBus();
   // The environment every desktop gets: its folders are the test's.
   std::vector<std::string> environment() const;
+  // That and the session bus; empty if the bus did not start.
+  std::vector<std::string> environmentWithBus();
+  // The display the first group of `pattern` finds in the log, once it
+  // does; empty (error_ says why) if it does not.
+  std::string displayNamedInLog(const std::string &pattern);
   // Waits for `ready` while the desktop runs; on failure error_ says so.
   template <typename Ready>
   bool waitFor(const std::string &what, Ready ready);

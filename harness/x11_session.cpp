@@ -323,19 +323,14 @@ void X11Session::watchTopLevels() const {
   XSync(display_, False);
 }
 
-// A program's top-level windows carry a class; a window manager's frames
-// (and what kwin and mutter make as they activate a window) do not.
-int X11Session::createdTopLevels() const {
+// Of this class alone: window managers make windows of their own as they
+// frame and activate one (kwin, mutter: mutter a window of its own class).
+int X11Session::createdTopLevels(const std::string &className) const {
   XSync(display_, False);
   int created = 0;
   XEvent event;
-  while (XCheckTypedWindowEvent(display_, root(), CreateNotify, &event)) {
-    XClassHint hint{};
-    if (!XGetClassHint(display_, event.xcreatewindow.window, &hint)) continue;
-    XFree(hint.res_name);
-    XFree(hint.res_class);
-    ++created;
-  }
+  while (XCheckTypedWindowEvent(display_, root(), CreateNotify, &event))
+    created += windowClass(event.xcreatewindow.window) == className;
   return created;
 }
 

@@ -79,9 +79,9 @@ class X11Session {
 
   // Starts noting top-level windows that any client creates, and the
   // requests to a window manager to activate a window (_NET_ACTIVE_WINDOW);
-  // the count of each since.
+  // the count of each since (of the windows, those of a class).
   void watchTopLevels() const;
-  int createdTopLevels() const;
+  int createdTopLevels(const std::string &className) const;
   int activationRequests(Window window) const;
   // The window a window manager names active on the root; None if none.
   Window activeWindow() const;

@@ -93,7 +93,7 @@ TEST_P(SecondStartTest, RaisesTheWindowThereAndOpensNone) {
 
   auto second = start();
   EXPECT_EQ(second->wait(10s), 0);
-  EXPECT_EQ(x_->createdTopLevels(), 0);
+  EXPECT_EQ(x_->createdTopLevels(kToolkitWindowClass), 0);
   EXPECT_EQ(x_->activationRequests(window), 1)
       << "the window manager is asked to activate it";
   // What the desktop does with the request, as the README's table says:
@@ -105,7 +105,10 @@ TEST_P(SecondStartTest, RaisesTheWindowThereAndOpensNone) {
   const bool raises =
       kind != DesktopKind::weston && kind != DesktopKind::sway &&
       kind != DesktopKind::kwinX11 && kind != DesktopKind::kwinWayland;
-  const bool focuses = raises && kind != DesktopKind::bareXvfb;
+  // The focus is the program's: mutter at times gives none to the test's
+  // stand-in for another program, a window that answers nothing.
+  const bool focuses =
+      raises && kind != DesktopKind::bareXvfb && GetParam().ownProgram;
   if (raises) {
     // A window manager restacks it when it has handled the requests.
     EXPECT_TRUE(waitUntil([&] {
@@ -116,7 +119,8 @@ TEST_P(SecondStartTest, RaisesTheWindowThereAndOpensNone) {
   }
   if (focuses) {
     EXPECT_TRUE(waitUntil([&] { return x_->activeWindow() == window; }))
-        << "focused: the window manager's active window";
+        << "focused: the window manager's active window is \""
+        << x_->title(x_->activeWindow()) << "\"";
   }
   if (first) {
     EXPECT_FALSE(first->wait(0ms).has_value()) << "the first runs on";

@@ -178,7 +178,8 @@ TEST_F(StartupNotificationTest, ASecondStartEndsItsLaunchAndAsksAtItsTime) {
   })) << "raised above the cover";
   if (kind != DesktopKind::bareXvfb) {
     EXPECT_TRUE(waitUntil([&] { return x_->activeWindow() == window; }))
-        << "focused: the window manager's active window";
+        << "focused: the window manager's active window is \""
+        << x_->title(x_->activeWindow()) << "\"";
   }
 }
 
