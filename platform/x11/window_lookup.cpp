@@ -142,57 +142,82 @@ class ClientList {
   std::optional<xcb_get_property_cookie_t> list_;
 };
 
-// Every window below the root that has a WM_CLASS, each branch followed
-// down to the first that has one, however deep a window manager nests
-// its clients (openbox: frame, client; kwin: frame, wrapper, client), in
-// stacking order from the bottom: each client in its frame's place. One
-// round trip a level, each window asked for its class and its children
-// at once.
+// The client windows below the root, in stacking order from the bottom:
+// each client in its frame's place, however deep a window manager nests
+// it (openbox: frame, client; kwin: frame, wrapper, client). Under a
+// window manager a client carries WM_STATE (ICCCM), and that decides
+// where a frame has a class of its own (mutter 48's frames, drawn by a
+// client of mutter's, carry one and the client's title); below the root
+// where no window carries WM_STATE (no window manager, or a window being
+// mapped), the first window with a WM_CLASS on each branch is the
+// client. One round trip a level, each window asked for its class, its
+// state and its children at once.
 std::vector<TopLevel> classedWindows(const Connection &c,
                                      ClientList &clientList) {
   struct Node {
     xcb_window_t window;
-    std::optional<std::string> windowClass;  // none: not asked yet
+    size_t branch;             // which child of the root it is below
+    bool belowAClass = false;  // a window above it on its branch has one
+    bool asked = false;
+    std::optional<std::string> windowClass;
+    bool managed = false;  // it carries WM_STATE
   };
+  static const char kState[] = "WM_STATE";
+  const auto stateCookie = xcb_intern_atom(c.xcb, 1, sizeof kState - 1, kState);
   std::vector<Node> nodes;
   for (xcb_window_t child : childrenOf(c, {c.root}))
-    nodes.push_back({child, std::nullopt});
+    nodes.push_back({child, nodes.size(), false, false, std::nullopt, false});
+  auto stateAtom = own(xcb_intern_atom_reply(c.xcb, stateCookie, nullptr));
+  const xcb_atom_t wmState = stateAtom ? stateAtom->atom : XCB_NONE;
   clientList.ask();
   for (;;) {
     std::vector<xcb_window_t> asked;
     for (const Node &node : nodes)
-      if (!node.windowClass) asked.push_back(node.window);
+      if (!node.asked) asked.push_back(node.window);
     if (asked.empty()) break;
-    const auto treeCookies = [&] {
-      std::vector<xcb_query_tree_cookie_t> cookies;
-      for (xcb_window_t window : asked)
-        cookies.push_back(xcb_query_tree(c.xcb, window));
-      return cookies;
-    }();
+    std::vector<xcb_query_tree_cookie_t> trees;
+    for (xcb_window_t window : asked)
+      trees.push_back(xcb_query_tree(c.xcb, window));
+    const auto states =
+        wmState == XCB_NONE
+            ? std::vector<std::optional<std::string>>(asked.size())
+            : propertyOf(c, asked, wmState, XCB_GET_PROPERTY_TYPE_ANY);
     const auto classes =
         propertyOf(c, asked, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
     std::vector<Node> next;
     size_t at = 0;
-    for (const Node &node : nodes) {
-      if (node.windowClass) {
-        next.push_back(node);
+    for (Node node : nodes) {
+      if (node.asked) {
+        next.push_back(std::move(node));
         continue;
       }
-      auto tree = own(xcb_query_tree_reply(c.xcb, treeCookies[at], nullptr));
-      if (classes[at]) {
-        next.push_back({node.window, classPart(classes[at])});
-      } else if (tree) {
-        const xcb_window_t *list = xcb_query_tree_children(tree.get());
-        for (int k = 0; k < xcb_query_tree_children_length(tree.get()); ++k)
-          next.push_back({list[k], std::nullopt});
-      }
+      auto tree = own(xcb_query_tree_reply(c.xcb, trees[at], nullptr));
+      node.asked = true;
+      node.windowClass = classPart(classes[at]);
+      node.managed = states[at].has_value();
       ++at;
+      const bool descend = !node.managed && tree;
+      const Node parent = node;
+      next.push_back(std::move(node));
+      if (!descend) continue;
+      const xcb_window_t *list = xcb_query_tree_children(tree.get());
+      for (int k = 0; k < xcb_query_tree_children_length(tree.get()); ++k)
+        next.push_back({list[k], parent.branch,
+                        parent.belowAClass || parent.windowClass.has_value(),
+                        false, std::nullopt, false});
     }
     nodes = std::move(next);
   }
+  std::vector<bool> managedBranch(nodes.empty() ? 0 : nodes.back().branch + 1);
+  for (const Node &node : nodes)
+    if (node.managed) managedBranch[node.branch] = true;
   std::vector<TopLevel> found;
-  for (Node &node : nodes)
-    found.push_back({node.window, std::move(*node.windowClass)});
+  for (Node &node : nodes) {
+    if (!node.windowClass) continue;
+    const bool client =
+        managedBranch[node.branch] ? node.managed : !node.belowAClass;
+    if (client) found.push_back({node.window, std::move(*node.windowClass)});
+  }
   return found;
 }
 

@@ -157,6 +157,23 @@ TEST_F(ClientListTest, AWindowNotListedYetIsFoundAboveTheListed) {
             handleFromWindow(managed));
 }
 
+// mutter 48's frames are windows of a client of its own, with a class
+// and the client's title; the client inside carries WM_STATE, as every
+// window manager marks the windows it manages.
+TEST_F(ClientListTest, TheClientInAFrameWithAClassOfItsOwn) {
+  const Window frame = x_->createWindow(kTitle, "mutter-x11-frames");
+  const Window client =
+      x_->createWindow(kTitle, kToolkitWindowClass, true, frame);
+  const Atom state = XInternAtom(x_->display(), "WM_STATE", False);
+  const long normal[] = {NormalState, None};
+  XChangeProperty(x_->display(), client, state, state, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char *>(normal), 2);
+  publish({client});
+  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, nullptr),
+            handleFromWindow(client));
+  EXPECT_EQ(FindWindowW(nullptr, u"15 - Lighting"), handleFromWindow(client));
+}
+
 TEST_F(ClientListTest, AnEmptyListHidesNoWindow) {
   const Window window = framed(kTitle);
   publish({});
