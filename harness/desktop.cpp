@@ -3,6 +3,11 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <link.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,15 +56,15 @@ ScreenSize screenSizeOf(const std::string &display) {
 // A window manager names its check window on the root, and the window
 // names itself (EWMH); openbox lists the windows it manages (none yet) a
 // moment later, once it has taken them over: a window mapped before then
-// waits seconds for its frame.
-bool windowManagerRuns(Display *x) {
+// waits seconds for its frame. xfwm4 lists none while it manages none.
+bool windowManagerRuns(Display *x, bool listsClients) {
   const Atom clients = XInternAtom(x, "_NET_CLIENT_LIST", False);
   int count = 0;
   Atom *properties = XListProperties(x, DefaultRootWindow(x), &count);
   const bool listed =
       std::find(properties, properties + count, clients) != properties + count;
   if (properties != nullptr) XFree(properties);
-  if (!listed) return false;
+  if (listsClients && !listed) return false;
   const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
   const auto checkWindowOf = [&](Window window) -> Window {
     Atom type = None;
@@ -78,6 +83,48 @@ bool windowManagerRuns(Display *x) {
   return named != None && checkWindowOf(named) == named;
 }
 
+// The dynamic loader the harness itself runs under (its PT_INTERP).
+std::string programLoader() {
+  std::string loader;
+  dl_iterate_phdr(
+      [](dl_phdr_info *info, size_t, void *out) {
+        for (int i = 0; i < info->dlpi_phnum; ++i)
+          if (info->dlpi_phdr[i].p_type == PT_INTERP)
+            *static_cast<std::string *>(out) = reinterpret_cast<const char *>(
+                info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+        return 1;  // the program is the first object
+      },
+      &loader);
+  return loader;
+}
+
+// kwin_wayland carries a file capability (cap_sys_resource): where the
+// capability bounding set lacks it (in a container), exec refuses the file
+// with EPERM. Started through the dynamic loader it runs without it, and
+// then takes its own Qt platform plugin only when told to.
+bool runThroughLoader(std::vector<std::string> &command,
+                      std::vector<std::string> &environment) {
+  if (prctl(PR_CAPBSET_READ, CAP_SYS_RESOURCE, 0, 0, 0) == 1) return true;
+  const std::string loader = programLoader();
+  if (loader.empty()) return false;
+  std::string program;
+  std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+  for (std::string folder; program.empty() && std::getline(path, folder, ':');)
+    if (access((folder + "/" + command[0]).c_str(), X_OK) == 0)
+      program = folder + "/" + command[0];
+  if (program.empty()) return false;
+  command[0] = program;
+  command.insert(command.begin(), loader);
+  environment.push_back("KWIN_FORCE_OWN_QPA=1");
+  return true;
+}
+
+constexpr DesktopKind kAllKinds[] = {
+    DesktopKind::bareXvfb, DesktopKind::openbox,   DesktopKind::weston,
+    DesktopKind::sway,     DesktopKind::kwinX11,   DesktopKind::kwinWayland,
+    DesktopKind::xfwm4,    DesktopKind::mutterX11, DesktopKind::mutterWayland,
+};
+
 }  // namespace
 
 std::string nameOf(DesktopKind kind) {
@@ -90,6 +137,16 @@ std::string nameOf(DesktopKind kind) {
       return "Weston";
     case DesktopKind::sway:
       return "Sway";
+    case DesktopKind::kwinX11:
+      return "KwinX11";
+    case DesktopKind::kwinWayland:
+      return "KwinWayland";
+    case DesktopKind::xfwm4:
+      return "Xfwm4";
+    case DesktopKind::mutterX11:
+      return "MutterX11";
+    case DesktopKind::mutterWayland:
+      return "MutterWayland";
   }
   return "";
 }
@@ -97,8 +154,7 @@ std::string nameOf(DesktopKind kind) {
 std::optional<DesktopKind> desktopKindUnderTest() {
   const char *named = std::getenv("LIGHTING_DESKTOP");
   const std::string name = named ? named : "xvfb";
-  for (DesktopKind kind : {DesktopKind::bareXvfb, DesktopKind::openbox,
-                           DesktopKind::weston, DesktopKind::sway}) {
+  for (DesktopKind kind : kAllKinds) {
     std::string lower = nameOf(kind);
     for (char &c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
     if (name == lower) return kind;
@@ -125,6 +181,23 @@ Desktop::Desktop(DesktopKind kind, const std::string &xvfbDisplay)
       break;
     case DesktopKind::sway:
       startSway(xvfbDisplay);
+      break;
+    case DesktopKind::kwinX11:
+      startWindowManager({"kwin_x11", "--replace"}, xvfbDisplay);
+      break;
+    case DesktopKind::kwinWayland:
+      startKwinWayland(xvfbDisplay);
+      break;
+    case DesktopKind::xfwm4:
+      startWindowManager({"xfwm4", "--replace", "--sm-client-disable"},
+                         xvfbDisplay);
+      break;
+    case DesktopKind::mutterX11:
+      startWindowManager({"mutter", "--x11", "--replace", "--sm-disable"},
+                         xvfbDisplay);
+      break;
+    case DesktopKind::mutterWayland:
+      startMutterWayland(xvfbDisplay);
       break;
   }
   startUp_ = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -156,6 +229,19 @@ bool Desktop::waitFor(const std::string &what, Ready ready) {
   return false;
 }
 
+std::string Desktop::displayNamedInLog(const std::string &pattern) {
+  const std::regex named(pattern);
+  std::string display;
+  waitFor("Xwayland display in its log", [&] {
+    std::smatch found;
+    const std::string log = contents(log_);
+    if (!std::regex_search(log, found, named)) return false;
+    display = found[1];
+    return true;
+  });
+  return display;
+}
+
 std::string Desktop::logTail() const {
   std::deque<std::string> lines;
   std::ifstream in(log_);
@@ -184,9 +270,172 @@ void Desktop::startOpenbox(const std::string &xvfbDisplay) {
     return;
   }
   if (waitFor("window manager on the screen",
-              [&] { return windowManagerRuns(x); }))
+              [&] { return windowManagerRuns(x, true); }))
     display_ = xvfbDisplay;
   XCloseDisplay(x);
+}
+
+std::vector<std::string> Desktop::environment() const {
+  const std::string home = home_.path();
+  return {"HOME=" + home, "XDG_CONFIG_HOME=" + home, "XDG_CACHE_HOME=" + home,
+          "XDG_DATA_HOME=" + home, "XDG_RUNTIME_DIR=" + home};
+}
+
+std::vector<std::string> Desktop::environmentWithBus() {
+  const std::string bus = startSessionBus();
+  if (bus.empty()) return {};
+  std::vector<std::string> variables = environment();
+  variables.push_back(bus);
+  return variables;
+}
+
+// A bus that starts no services (kglobalaccel, xfconfd, …): nothing
+// outlives the desktop or writes into its folder once the test is done.
+std::string Desktop::startSessionBus() {
+  const fs::path socket = home_.path() / "bus",
+                 config = home_.path() / "bus.conf";
+  if (!write(config, "<busconfig><type>session</type><listen>unix:path=" +
+                         socket.string() +
+                         "</listen><policy context=\"default\">"
+                         "<allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                         "<allow eavesdrop=\"true\"/><allow own=\"*\"/>"
+                         "</policy></busconfig>\n")) {
+    error_ = "could not write " + config.string();
+    return "";
+  }
+  bus_ = std::make_unique<Process>(
+      std::vector<std::string>{"dbus-daemon", "--nofork", "--nopidfile",
+                               "--config-file=" + config.string()},
+      "", home_.path() / "dbus.log", environment());
+  if (!waitUntil([&] { return fs::exists(socket); }, kStartUpDeadline)) {
+    error_ = "the session D-Bus did not start: " +
+             contents(home_.path() / "dbus.log");
+    return "";
+  }
+  return "DBUS_SESSION_BUS_ADDRESS=unix:path=" + socket.string();
+}
+
+void Desktop::startWindowManager(const std::vector<std::string> &command,
+                                 const std::string &xvfbDisplay) {
+  const std::vector<std::string> variables = environmentWithBus();
+  if (variables.empty()) return;
+  log_ = home_.path() / (command.front() + ".log");
+  process_ = std::make_unique<Process>(command, xvfbDisplay, log_, variables);
+  Display *x = XOpenDisplay(xvfbDisplay.c_str());
+  if (x == nullptr) {
+    error_ = "no connection to " + xvfbDisplay;
+    return;
+  }
+  if (waitFor("window manager on the screen",
+              [&] { return windowManagerRuns(x, false); }))
+    display_ = xvfbDisplay;
+  XCloseDisplay(x);
+}
+
+void Desktop::startKwinWayland(const std::string &xvfbDisplay) {
+  const ScreenSize size = screenSizeOf(xvfbDisplay);
+  const fs::path home = home_.path();
+  const fs::path script = home / "name-display", named = home / "display";
+  // kwin starts the programs it is given once Xwayland runs, with its
+  // DISPLAY: one that writes it down.
+  if (!write(script, "#!/bin/sh\necho \"$DISPLAY\" > \"" + named.string() +
+                         ".part\" && mv \"" + named.string() + ".part\" \"" +
+                         named.string() + "\"\n") ||
+      chmod(script.c_str(), 0700) != 0) {
+    error_ = "could not write " + script.string();
+    return;
+  }
+  std::vector<std::string> variables = environmentWithBus();
+  if (variables.empty()) return;
+  std::vector<std::string> command = {
+      "kwin_wayland",     "--x11-display",
+      xvfbDisplay,        "--xwayland",
+      "--socket",         "lighting-test",
+      "--width",          std::to_string(size.width),
+      "--height",         std::to_string(size.height),
+      "--no-lockscreen",  "--no-global-shortcuts",
+      "--no-kactivities", script.string()};
+  if (!runThroughLoader(command, variables)) {
+    error_ =
+        "kwin_wayland cannot be started here: neither it nor the "
+        "dynamic loader found";
+    return;
+  }
+  log_ = home / "kwin_wayland.log";
+  process_ = std::make_unique<Process>(command, xvfbDisplay, log_, variables);
+  std::string display;
+  if (!waitFor("Xwayland display named", [&] {
+        std::istringstream line(contents(named));
+        return bool(line >> display);
+      }))
+    return;
+  if (useOutputWindow(xvfbDisplay) && passesButtonsOn(display))
+    display_ = display;
+}
+
+// kwin_wayland moves its clients' pointer as soon as it shows its output,
+// but passes the buttons on only a while later: a click on a window of the
+// harness's own, again until the window has it.
+bool Desktop::passesButtonsOn(const std::string &display) {
+  X11Session session(display, host_);
+  Display *host = XOpenDisplay(host_.display.c_str());
+  bool passed = false;
+  if (session.display() != nullptr && host != nullptr) {
+    const Window probe = session.createWindow("probe", "Probe");
+    XSelectInput(session.display(), probe, ButtonPressMask);
+    const X11Session::Rect area = session.geometry(probe);
+    XTestFakeMotionEvent(host, -1, host_.x + area.x + area.width / 2,
+                         host_.y + area.y + area.height / 2, CurrentTime);
+    auto clicked = std::chrono::steady_clock::time_point();
+    passed = waitFor("button press passed on to a client", [&] {
+      XEvent event;
+      XSync(session.display(), False);
+      if (XCheckWindowEvent(session.display(), probe, ButtonPressMask, &event))
+        return true;
+      if (std::chrono::steady_clock::now() - clicked > 100ms) {
+        XTestFakeButtonEvent(host, Button1, True, CurrentTime);
+        XTestFakeButtonEvent(host, Button1, False, CurrentTime);
+        XSync(host, False);
+        clicked = std::chrono::steady_clock::now();
+      }
+      return false;
+    });
+    XDestroyWindow(session.display(), probe);
+    XSync(session.display(), False);
+  } else {
+    error_ = "no connection to kwin's Xwayland on " + display;
+  }
+  if (host != nullptr) XCloseDisplay(host);
+  return passed;
+}
+
+void Desktop::startMutterWayland(const std::string &xvfbDisplay) {
+  const std::vector<std::string> variables = environmentWithBus();
+  if (variables.empty()) return;
+  log_ = home_.path() / "mutter.log";
+  process_ = std::make_unique<Process>(
+      std::vector<std::string>{"mutter", "--wayland", "--nested",
+                               "--wayland-display", "lighting-test",
+                               "--sm-disable"},
+      xvfbDisplay, log_, variables);
+  // Its log names Xwayland's display as soon as it has one.
+  const std::string display =
+      displayNamedInLog("Using public X11 display (:[0-9]+)");
+  if (display.empty()) return;
+  // Its Xwayland lets in only the holders of its cookie, which it keeps in
+  // its runtime folder: with the cookie, root's X clients are let in.
+  std::string cookie;
+  for (const auto &entry : fs::directory_iterator(home_.path()))
+    if (entry.path().filename().string().starts_with(".mutter-Xwaylandauth"))
+      cookie = entry.path();
+  Process probe({"xhost", "+si:localuser:root"}, display, "/dev/null",
+                {"XAUTHORITY=" + cookie});
+  if (probe.wait(kStartUpDeadline) != 0) {
+    error_ = "mutter's Xwayland on " + display +
+             " did not answer; the end of its log:\n" + logTail();
+    return;
+  }
+  if (useOutputWindow(xvfbDisplay)) display_ = display;
 }
 
 void Desktop::startWeston(const std::string &xvfbDisplay) {
@@ -203,16 +452,9 @@ void Desktop::startWeston(const std::string &xvfbDisplay) {
       std::vector<std::string>{"HOME=" + home, "XDG_CONFIG_HOME=" + home,
                                "XDG_RUNTIME_DIR=" + home});
   // Xwayland starts with its first client; the log names its display.
-  const std::regex listening("xserver listening on display (:[0-9]+)");
-  std::string display;
-  if (!waitFor("Xwayland display in its log", [&] {
-        std::smatch found;
-        const std::string log = contents(log_);
-        if (!std::regex_search(log, found, listening)) return false;
-        display = found[1];
-        return true;
-      }))
-    return;
+  const std::string display =
+      displayNamedInLog("xserver listening on display (:[0-9]+)");
+  if (display.empty()) return;
   Process probe({"xset", "q"}, display, "/dev/null");
   if (probe.wait(kStartUpDeadline) != 0) {
     error_ = "Weston's Xwayland on " + display +

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The desktop a test's programs run on, started on the test's own Xvfb and
-// stopped with the test: none (the bare server), openbox on it, or a
-// Wayland compositor in a window of it (weston, sway, each on its X11
-// backend) with Xwayland for the X clients. LIGHTING_DESKTOP names the one
+// stopped with the test: none (the bare server), a window manager on it
+// (openbox, kwin, xfwm4, mutter), or a Wayland compositor in a window of
+// it (weston, sway, kwin, mutter, each on its X11 backend) with Xwayland
+// for the X clients. LIGHTING_DESKTOP names the one
 // under test (CTest runs the program's tests on each).
 #pragma once
 
@@ -16,13 +17,24 @@
 #include "scratch_directory.h"
 #include "x11_session.h"
 
-enum class DesktopKind { bareXvfb, openbox, weston, sway };
+enum class DesktopKind {
+  bareXvfb,
+  openbox,
+  weston,
+  sway,
+  kwinX11,
+  kwinWayland,
+  xfwm4,
+  mutterX11,
+  mutterWayland,
+};
 
-// "Xvfb", "Openbox", "Weston" or "Sway", for test names.
+// "Xvfb", "Openbox", "Weston", "Sway", "KwinX11", "KwinWayland", "Xfwm4",
+// "MutterX11" or "MutterWayland", for test names.
 std::string nameOf(DesktopKind kind);
 
-// LIGHTING_DESKTOP: unset or "xvfb", "openbox", "weston", "sway"; nothing
-// for another name.
+// LIGHTING_DESKTOP: unset, or one of those names in lower case; nothing for
+// another name.
 std::optional<DesktopKind> desktopKindUnderTest();
 
 class Desktop {
@@ -48,6 +60,22 @@ class Desktop {
   void startOpenbox(const std::string &xvfbDisplay);
   void startWeston(const std::string &xvfbDisplay);
   void startSway(const std::string &xvfbDisplay);
+  // A window manager on the Xvfb itself (kwin, xfwm4, mutter).
+  void startWindowManager(const std::vector<std::string> &command,
+                          const std::string &xvfbDisplay);
+  void startKwinWayland(const std::string &xvfbDisplay);
+  void startMutterWayland(const std::string &xvfbDisplay);
+  bool passesButtonsOn(const std::string &display);
+  // The session D-Bus that kwin, xfwm4 and mutter expect, a private one:
+  // its address for their environment, empty if it did not start.
+  std::string startSessionBus();
+  // The environment every desktop gets: its folders are the test's.
+  std::vector<std::string> environment() const;
+  // That and the session bus; empty if the bus did not start.
+  std::vector<std::string> environmentWithBus();
+  // The display the first group of `pattern` finds in the log, once it
+  // does; empty (error_ says why) if it does not.
+  std::string displayNamedInLog(const std::string &pattern);
   // Waits for `ready` while the desktop runs; on failure error_ says so.
   template <typename Ready>
   bool waitFor(const std::string &what, Ready ready);
@@ -57,6 +85,7 @@ class Desktop {
   DesktopKind kind_;
   ScratchDirectory home_;  // its runtime folder, configuration and log
   std::string log_;
+  std::unique_ptr<Process> bus_;  // gone after the desktop
   std::unique_ptr<Process> process_;
   std::string display_;
   HostScreen host_;

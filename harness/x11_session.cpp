@@ -66,6 +66,18 @@ bool isClient(Display *display, Window window, Atom wmState) {
   return found;
 }
 
+// The client windows at or below a window, however deep a window manager
+// nests them (openbox: in a frame; kwin: in a wrapper in a frame).
+void clientsBelow(Display *display, Window window, Atom wmState,
+                  std::vector<Window> &clients) {
+  if (isClient(display, window, wmState)) {
+    clients.push_back(window);
+    return;
+  }
+  for (Window inner : childrenOf(display, window))
+    clientsBelow(display, inner, wmState, clients);
+}
+
 }  // namespace
 
 std::vector<Window> X11Session::topLevels() const {
@@ -73,9 +85,7 @@ std::vector<Window> X11Session::topLevels() const {
   std::vector<Window> result;
   for (Window child : childrenOf(display_, root())) {
     std::vector<Window> clients;
-    if (!isClient(display_, child, wmState))
-      for (Window inner : childrenOf(display_, child))
-        if (isClient(display_, inner, wmState)) clients.push_back(inner);
+    clientsBelow(display_, child, wmState, clients);
     if (clients.empty()) clients.push_back(child);
     result.insert(result.end(), clients.begin(), clients.end());
   }
@@ -313,12 +323,14 @@ void X11Session::watchTopLevels() const {
   XSync(display_, False);
 }
 
-int X11Session::createdTopLevels() const {
+// Of this class alone: window managers make windows of their own as they
+// frame and activate one (kwin, mutter: mutter a window of its own class).
+int X11Session::createdTopLevels(const std::string &className) const {
   XSync(display_, False);
   int created = 0;
   XEvent event;
   while (XCheckTypedWindowEvent(display_, root(), CreateNotify, &event))
-    ++created;
+    created += windowClass(event.xcreatewindow.window) == className;
   return created;
 }
 
@@ -332,6 +344,22 @@ int X11Session::activationRequests(Window window) const {
         event.xclient.window == window)
       ++requests;
   return requests;
+}
+
+Window X11Session::activeWindow() const {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char *data = nullptr;
+  Window active = None;
+  if (XGetWindowProperty(display_, root(),
+                         XInternAtom(display_, "_NET_ACTIVE_WINDOW", False), 0,
+                         1, False, XA_WINDOW, &type, &format, &count,
+                         &remaining, &data) == Success &&
+      data != nullptr && count == 1)
+    active = Window(*reinterpret_cast<unsigned long *>(data));
+  if (data != nullptr) XFree(data);
+  return active;
 }
 
 void X11Session::requestClose(Window window) const {

@@ -37,8 +37,8 @@ class X11Session {
   Window root() const;
 
   // The top-level windows, bottom of the stack first: the children of the
-  // root, each frame of a reparenting window manager (openbox, weston's)
-  // standing for the client window inside it.
+  // root, each frame of a reparenting window manager (openbox, weston's,
+  // kwin's with a wrapper inside) standing for the client window in it.
   std::vector<Window> topLevels() const;
   std::vector<Window> windowsTitled(const std::string &title) const;
   std::string title(Window window) const;
@@ -79,10 +79,12 @@ class X11Session {
 
   // Starts noting top-level windows that any client creates, and the
   // requests to a window manager to activate a window (_NET_ACTIVE_WINDOW);
-  // the count of each since.
+  // the count of each since (of the windows, those of a class).
   void watchTopLevels() const;
-  int createdTopLevels() const;
+  int createdTopLevels(const std::string &className) const;
   int activationRequests(Window window) const;
+  // The window a window manager names active on the root; None if none.
+  Window activeWindow() const;
 
   // A window of this client with the given title and WM_CLASS class (none
   // when empty), mapped on top (once a window manager has shown it), or

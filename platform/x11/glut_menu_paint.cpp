@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "glut_windows.h"
+#include "launch.h"
 
 namespace {
 
@@ -33,8 +34,15 @@ std::vector<Window> &awaitingFirstSwap() {
 extern "C" int XMapWindow(Display *display, Window window) {
   static const auto mapWindow =
       reinterpret_cast<decltype(&XMapWindow)>(dlsym(RTLD_NEXT, "XMapWindow"));
-  if (isMenuWindow(window)) awaitingFirstSwap().push_back(window);
-  return mapWindow(display, window);
+  if (isMenuWindow(window)) {
+    awaitingFirstSwap().push_back(window);
+    return mapWindow(display, window);
+  }
+  // The toolkit's window is on its way to the screen: the launch is over.
+  const int result = mapWindow(display, window);
+  XSync(display, False);
+  endLaunch();
+  return result;
 }
 
 void menuSwapped(Display *display, Window menu) {

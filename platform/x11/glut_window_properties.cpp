@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "glut_windows.h"
+#include "launch.h"
 #include "window_class.h"
 #include "window_icon.h"
 
@@ -39,10 +41,16 @@ void describeTopLevel(Display *display, Window window) {
   XClassHint hint{name, const_cast<char *>(kToolkitWindowClass)};
   XSetClassHint(display, window, &hint);
 
-  char *names[] = {const_cast<char *>("_NET_WM_PID"),
-                   const_cast<char *>("_NET_WM_ICON")};
-  Atom atoms[2] = {None, None};
-  if (!XInternAtoms(display, names, 2, False, atoms)) return;
+  char *names[] = {
+      const_cast<char *>("_NET_WM_PID"), const_cast<char *>("_NET_WM_ICON"),
+      const_cast<char *>("_NET_STARTUP_ID"), const_cast<char *>("UTF8_STRING")};
+  Atom atoms[4] = {None, None, None, None};
+  if (!XInternAtoms(display, names, 4, False, atoms)) return;
+  // The launch it belongs to, for the window manager's focus rules.
+  if (const std::string &id = launchId(); !id.empty())
+    XChangeProperty(display, window, atoms[2], atoms[3], 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(id.data()),
+                    int(id.size()));
   const long pid = getpid();
   XChangeProperty(display, window, atoms[0], XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char *>(&pid), 1);

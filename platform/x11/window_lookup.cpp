@@ -7,14 +7,15 @@
 // (_NET_ACTIVE_WINDOW), which the manager may refuse.
 //
 // Written on XCB so that the questions about many windows go out together
-// and cost one round trip, not one each: a start-up walks every top-level
-// window of the display.
+// and cost one round trip a level of the window tree, not one each: a
+// start-up walks every window down to the clients of the display.
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "launch.h"
 #include "windows.h"
 #include "x11_connection.h"
 #include "x11_handle.h"
@@ -109,36 +110,135 @@ struct TopLevel {
   std::string windowClass;
 };
 
-// The top-level windows in stacking order from the bottom: the root's
-// children, or, under a reparenting window manager, the client windows
-// inside its frames (which have no WM_CLASS of their own), in their
-// frames' places.
-std::vector<TopLevel> topLevels(const Connection &c) {
-  const std::vector<xcb_window_t> children = childrenOf(c, {c.root});
-  const auto classes =
-      propertyOf(c, children, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-  std::vector<xcb_window_t> frames;
-  for (size_t i = 0; i < children.size(); ++i)
-    if (!classes[i]) frames.push_back(children[i]);
-  const auto clientsOfEach = childrenOfEach(c, frames);
-  std::vector<xcb_window_t> clients;
-  for (const auto &inFrame : clientsOfEach)
-    clients.insert(clients.end(), inFrame.begin(), inFrame.end());
-  const auto clientClasses =
-      propertyOf(c, clients, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-
-  std::vector<TopLevel> found;
-  size_t frame = 0, client = 0;
-  for (size_t i = 0; i < children.size(); ++i) {
-    if (classes[i]) {
-      found.push_back({children[i], *classPart(classes[i])});
-      continue;
-    }
-    for (size_t k = 0; k < clientsOfEach[frame].size(); ++k, ++client)
-      if (clientClasses[client])
-        found.push_back({clients[client], *classPart(clientClasses[client])});
-    ++frame;
+// The window manager's own stacking of the windows it manages, from the
+// bottom (EWMH), asked for now and read when needed: nothing where no
+// window manager publishes one.
+class ClientList {
+ public:
+  explicit ClientList(const Connection &c) : c_(c) {
+    static const char kName[] = "_NET_CLIENT_LIST_STACKING";
+    atom_ = xcb_intern_atom(c.xcb, 1, sizeof kName - 1, kName);
   }
+  void ask() {
+    auto atom = own(xcb_intern_atom_reply(c_.xcb, atom_, nullptr));
+    if (atom && atom->atom != XCB_NONE)
+      list_ = xcb_get_property(c_.xcb, 0, c_.root, atom->atom, XCB_ATOM_WINDOW,
+                               0, 1 << 16);
+  }
+  std::optional<std::vector<xcb_window_t>> windows() {
+    if (!list_) return std::nullopt;
+    auto reply = own(xcb_get_property_reply(c_.xcb, *list_, nullptr));
+    if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32)
+      return std::nullopt;
+    const auto *ids =
+        static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
+    return std::vector<xcb_window_t>(
+        ids, ids + xcb_get_property_value_length(reply.get()) / 4);
+  }
+
+ private:
+  const Connection &c_;
+  xcb_intern_atom_cookie_t atom_;
+  std::optional<xcb_get_property_cookie_t> list_;
+};
+
+// The client windows below the root, in stacking order from the bottom:
+// each client in its frame's place, however deep a window manager nests
+// it (openbox: frame, client; kwin: frame, wrapper, client). Under a
+// window manager a client carries WM_STATE (ICCCM), and that decides
+// where a frame has a class of its own (mutter 48's frames, drawn by a
+// client of mutter's, carry one and the client's title); below the root
+// where no window carries WM_STATE (no window manager, or a window being
+// mapped), the first window with a WM_CLASS on each branch is the
+// client. One round trip a level, each window asked for its class, its
+// state and its children at once.
+std::vector<TopLevel> classedWindows(const Connection &c,
+                                     ClientList &clientList) {
+  struct Node {
+    xcb_window_t window;
+    size_t branch;             // which child of the root it is below
+    bool belowAClass = false;  // a window above it on its branch has one
+    bool asked = false;
+    std::optional<std::string> windowClass;
+    bool managed = false;  // it carries WM_STATE
+  };
+  static const char kState[] = "WM_STATE";
+  const auto stateCookie = xcb_intern_atom(c.xcb, 1, sizeof kState - 1, kState);
+  std::vector<Node> nodes;
+  for (xcb_window_t child : childrenOf(c, {c.root}))
+    nodes.push_back({child, nodes.size(), false, false, std::nullopt, false});
+  auto stateAtom = own(xcb_intern_atom_reply(c.xcb, stateCookie, nullptr));
+  const xcb_atom_t wmState = stateAtom ? stateAtom->atom : XCB_NONE;
+  clientList.ask();
+  for (;;) {
+    std::vector<xcb_window_t> asked;
+    for (const Node &node : nodes)
+      if (!node.asked) asked.push_back(node.window);
+    if (asked.empty()) break;
+    std::vector<xcb_query_tree_cookie_t> trees;
+    for (xcb_window_t window : asked)
+      trees.push_back(xcb_query_tree(c.xcb, window));
+    const auto states =
+        wmState == XCB_NONE
+            ? std::vector<std::optional<std::string>>(asked.size())
+            : propertyOf(c, asked, wmState, XCB_GET_PROPERTY_TYPE_ANY);
+    const auto classes =
+        propertyOf(c, asked, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    std::vector<Node> next;
+    size_t at = 0;
+    for (Node node : nodes) {
+      if (node.asked) {
+        next.push_back(std::move(node));
+        continue;
+      }
+      auto tree = own(xcb_query_tree_reply(c.xcb, trees[at], nullptr));
+      node.asked = true;
+      node.windowClass = classPart(classes[at]);
+      node.managed = states[at].has_value();
+      ++at;
+      const bool descend = !node.managed && tree;
+      const Node parent = node;
+      next.push_back(std::move(node));
+      if (!descend) continue;
+      const xcb_window_t *list = xcb_query_tree_children(tree.get());
+      for (int k = 0; k < xcb_query_tree_children_length(tree.get()); ++k)
+        next.push_back({list[k], parent.branch,
+                        parent.belowAClass || parent.windowClass.has_value(),
+                        false, std::nullopt, false});
+    }
+    nodes = std::move(next);
+  }
+  std::vector<bool> managedBranch(nodes.empty() ? 0 : nodes.back().branch + 1);
+  for (const Node &node : nodes)
+    if (node.managed) managedBranch[node.branch] = true;
+  std::vector<TopLevel> found;
+  for (Node &node : nodes) {
+    if (!node.windowClass) continue;
+    const bool client =
+        managedBranch[node.branch] ? node.managed : !node.belowAClass;
+    if (client) found.push_back({node.window, std::move(*node.windowClass)});
+  }
+  return found;
+}
+
+// The windows with a class in stacking order from the bottom. Where the
+// window manager publishes its stacking, that order stands for the
+// windows it lists; a window it does not list yet (one being mapped at
+// this moment) counts as above them, where it is about to be shown.
+std::vector<TopLevel> topLevels(const Connection &c) {
+  ClientList clientList(c);
+  std::vector<TopLevel> found = classedWindows(c, clientList);
+  const auto stacking = clientList.windows();
+  if (!stacking) return found;
+  const auto place = [&](const TopLevel &w) {
+    const auto it = std::find(stacking->begin(), stacking->end(), w.window);
+    return it == stacking->end() ? stacking->size()
+                                 : size_t(it - stacking->begin());
+  };
+  std::stable_sort(found.begin(), found.end(),
+                   [&](const TopLevel &a, const TopLevel &b) {
+                     return place(a) < place(b);
+                   });
   return found;
 }
 
@@ -191,7 +291,9 @@ void requestActivation(const Connection &c, xcb_window_t window) {
   event.window = window;
   event.type = atom->atom;
   event.data.data32[0] = 1;  // source: an application
-  event.data.data32[1] = XCB_CURRENT_TIME;
+  // The launcher's time where it gave one: a window manager that guards
+  // the focus (kwin) lets a request of that moment through.
+  event.data.data32[1] = launchTime();
   xcb_send_event(
       c.xcb, 0, c.root,
       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,

@@ -4,6 +4,7 @@
 // gtest before Xlib, whose None and Bool macros clash with its names.
 #include <gtest/gtest.h>
 // clang-format off
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 // clang-format on
 #include <windows.h>
@@ -70,10 +71,112 @@ TEST_P(LookupTest, FindsTheWindowWindowsFinds) {
 INSTANTIATE_TEST_SUITE_P(Cases, LookupTest, ::testing::ValuesIn(lookups()),
                          [](const auto &info) { return info.param.name; });
 
-TEST_F(WindowTest, FindsAToolkitWindowInsideAWindowManagerFrame) {
-  const Window frame = x_->createWindow("", "");
-  const Window window =
+// How deep window managers put a client: in none (the bare server), in a
+// frame (openbox, xfwm4, mutter) or in a wrapper inside a frame (kwin).
+struct Nesting {
+  const char *name;
+  friend void PrintTo(const Nesting &c, std::ostream *out) { *out << c.name; }
+  int frames;  // windows without a class around the client
+};
+
+class NestedLookupTest : public WindowTest,
+                         public ::testing::WithParamInterface<Nesting> {
+ protected:
+  Window createNested(const std::string &title) const {
+    Window parent = None;
+    for (int i = 0; i < GetParam().frames; ++i)
+      parent = x_->createWindow("", "", true, parent);
+    return x_->createWindow(title, kToolkitWindowClass, true, parent);
+  }
+};
+
+TEST_P(NestedLookupTest, FindsTheToolkitWindowInsideItsFrames) {
+  const Window window = createNested(kTitle);
+  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, nullptr),
+            handleFromWindow(window));
+  EXPECT_EQ(FindWindowW(nullptr, u"15 - Lighting"), handleFromWindow(window));
+}
+
+TEST_P(NestedLookupTest, FindsTheTopOneOfTwoInTheirFrames) {
+  const Window lower = createNested("lower");
+  const Window upper = createNested("upper");
+  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, nullptr),
+            handleFromWindow(upper));
+  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, u"lower"),
+            handleFromWindow(lower));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, NestedLookupTest,
+                         ::testing::Values(Nesting{"None", 0},
+                                           Nesting{"Frame", 1},
+                                           Nesting{"FrameAndWrapper", 2},
+                                           Nesting{"ThreeDeep", 3}),
+                         [](const auto &info) { return info.param.name; });
+
+// The test stands in for a window manager's stacking list on the root
+// (EWMH's _NET_CLIENT_LIST_STACKING; the desktops' own are the program
+// tests'): it orders the windows it lists, and a window it does not list
+// yet, being mapped, is found all the same.
+class ClientListTest : public WindowTest {
+ protected:
+  void publish(const std::vector<Window> &stacking) const {
+    std::vector<unsigned long> ids(stacking.begin(), stacking.end());
+    XChangeProperty(
+        x_->display(), x_->root(), list(), XA_WINDOW, 32, PropModeReplace,
+        reinterpret_cast<const unsigned char *>(ids.data()), int(ids.size()));
+    XSync(x_->display(), False);
+  }
+  void TearDown() override {
+    XDeleteProperty(x_->display(), x_->root(), list());
+    WindowTest::TearDown();
+  }
+  Atom list() const {
+    return XInternAtom(x_->display(), "_NET_CLIENT_LIST_STACKING", False);
+  }
+  Window framed(const std::string &title) const {
+    return x_->createWindow(title, kToolkitWindowClass, true,
+                            x_->createWindow("", ""));
+  }
+};
+
+TEST_F(ClientListTest, TheWindowManagersTopOneIsFound) {
+  const Window first = framed("first");
+  const Window second = framed("second");
+  publish({second, first});
+  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, nullptr),
+            handleFromWindow(first));
+}
+
+TEST_F(ClientListTest, AWindowNotListedYetIsFoundAboveTheListed) {
+  const Window managed = framed("managed");
+  publish({managed});
+  const Window beingMapped = x_->createWindow(kTitle, kToolkitWindowClass);
+  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, nullptr),
+            handleFromWindow(beingMapped));
+  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, u"managed"),
+            handleFromWindow(managed));
+}
+
+// mutter 48's frames are windows of a client of its own, with a class
+// and the client's title; the client inside carries WM_STATE, as every
+// window manager marks the windows it manages.
+TEST_F(ClientListTest, TheClientInAFrameWithAClassOfItsOwn) {
+  const Window frame = x_->createWindow(kTitle, "mutter-x11-frames");
+  const Window client =
       x_->createWindow(kTitle, kToolkitWindowClass, true, frame);
+  const Atom state = XInternAtom(x_->display(), "WM_STATE", False);
+  const long normal[] = {NormalState, None};
+  XChangeProperty(x_->display(), client, state, state, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char *>(normal), 2);
+  publish({client});
+  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, nullptr),
+            handleFromWindow(client));
+  EXPECT_EQ(FindWindowW(nullptr, u"15 - Lighting"), handleFromWindow(client));
+}
+
+TEST_F(ClientListTest, AnEmptyListHidesNoWindow) {
+  const Window window = framed(kTitle);
+  publish({});
   EXPECT_EQ(FindWindowW(kToolkitWindowClassW, nullptr),
             handleFromWindow(window));
 }
@@ -82,16 +185,6 @@ TEST_F(WindowTest, FindsAToolkitWindowInsideAWindowManagerFrame) {
 TEST_F(WindowTest, FindsNothingForAWindowWithoutAClass) {
   x_->createWindow(kTitle, "");
   EXPECT_EQ(FindWindowW(kToolkitWindowClassW, nullptr), nullptr);
-}
-
-TEST_F(WindowTest, TheTopOneOfTwoInsideWindowManagerFrames) {
-  const Window lower = x_->createWindow(kTitle, kToolkitWindowClass, true,
-                                        x_->createWindow("", ""));
-  const Window upper = x_->createWindow(kTitle, kToolkitWindowClass, true,
-                                        x_->createWindow("", ""));
-  EXPECT_NE(lower, upper);
-  EXPECT_EQ(FindWindowW(kToolkitWindowClassW, nullptr),
-            handleFromWindow(upper));
 }
 
 // Window ids of both parities: the handle's lowest bit is always free and

@@ -17,12 +17,19 @@ TEST_F(ProgramTest, OpensItsWindowWithTheLitCube) {
   Image image;
   // A tiling window manager gives the window its size after it shows it:
   // the cube is drawn in the middle once the program has drawn that size.
-  EXPECT_TRUE(waitUntil([&] {
-    image = x_->grab(window);
-    return lookOf(image).grey > 1000 &&
+  // mutter fades a new window in: what is awaited is the whole picture.
+  const auto cubeShown = [&] {
+    const Look look = lookOf(image);
+    return look.grey > 1000 && look.other + look.pure == 0 &&
+           look.black > look.grey && image.at(10, 10) == Rgb{0, 0, 0} &&
            image.at(image.width / 2, image.height / 2) != Rgb{0, 0, 0};
-  }));
+  };
+  waitUntil([&] {
+    image = x_->grab(window);
+    return cubeShown();
+  });
   const Look look = lookOf(image);
+  EXPECT_GT(look.grey, 1000);
   EXPECT_EQ(look.other + look.pure, 0);
   EXPECT_GT(look.black, look.grey) << "the cube fills the middle only";
   EXPECT_EQ(image.at(10, 10), (Rgb{0, 0, 0}));
@@ -86,19 +93,34 @@ TEST_P(SecondStartTest, RaisesTheWindowThereAndOpensNone) {
 
   auto second = start();
   EXPECT_EQ(second->wait(10s), 0);
-  EXPECT_EQ(x_->createdTopLevels(), 0);
+  EXPECT_EQ(x_->createdTopLevels(kToolkitWindowClass), 0);
   EXPECT_EQ(x_->activationRequests(window), 1)
       << "the window manager is asked to activate it";
-  // Under Wayland the compositor decides, and weston and sway keep the
-  // stacking as it was (sway marks the window urgent).
+  // What the desktop does with the request, as the README's table says:
+  // the X server alone raises the window; the window managers raise and
+  // focus it; weston and sway keep the stacking as it was (sway marks the
+  // window urgent), and so does kwin for a request that names no time (a
+  // start without a launcher's startup id: startup_notification_test.cpp).
   const DesktopKind kind = desktop_->kind();
-  if (kind == DesktopKind::bareXvfb || kind == DesktopKind::openbox) {
+  const bool raises =
+      kind != DesktopKind::weston && kind != DesktopKind::sway &&
+      kind != DesktopKind::kwinX11 && kind != DesktopKind::kwinWayland;
+  // The focus is the program's: mutter at times gives none to the test's
+  // stand-in for another program, a window that answers nothing.
+  const bool focuses =
+      raises && kind != DesktopKind::bareXvfb && GetParam().ownProgram;
+  if (raises) {
     // A window manager restacks it when it has handled the requests.
     EXPECT_TRUE(waitUntil([&] {
       const std::vector<Window> stack = x_->topLevels();
       return std::find(stack.begin(), stack.end(), window) >
              std::find(stack.begin(), stack.end(), cover);
     })) << "raised above the cover";
+  }
+  if (focuses) {
+    EXPECT_TRUE(waitUntil([&] { return x_->activeWindow() == window; }))
+        << "focused: the window manager's active window is \""
+        << x_->title(x_->activeWindow()) << "\"";
   }
   if (first) {
     EXPECT_FALSE(first->wait(0ms).has_value()) << "the first runs on";
