@@ -221,11 +221,13 @@ bool Desktop::waitFor(const std::string &what, Ready ready) {
       kStartUpDeadline);
   if (done && !ended) return true;
   const std::string name = nameOf(kind_);
-  error_ = name + " did not start: " +
-           (ended ? "it ended with status " + std::to_string(*ended)
-                  : "no " + what + " after " +
-                        std::to_string(kStartUpDeadline.count()) + " s") +
-           "; the end of its log:\n" + logTail();
+  error_ =
+      name + " did not start: " +
+      (ended ? "it ended with status " + std::to_string(*ended)
+             : "no " + what + " after " +
+                   std::to_string(patient(kStartUpDeadline).count() / 1000) +
+                   " s") +
+      "; the end of its log:\n" + logTail();
   return false;
 }
 
