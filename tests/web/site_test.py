@@ -122,7 +122,7 @@ class NewVersionTest(SiteTestCase):
         site = self.serve()
         self.visit(site.url)
         self.browser.open(site.url)
-        self.browser.wait_for_look("the grey cube", is_grey_cube)
+        self.browser.wait_for_look("the grey cube", is_grey_cube, window=True)
         loads_again = self.browser.js("""
             var leaving = false;
             addEventListener('beforeunload', function () { leaving = true; });
