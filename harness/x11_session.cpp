@@ -52,13 +52,12 @@ std::vector<Window> childrenOf(Display *display, Window window) {
   return result;
 }
 
-// A window manager marks the client windows it manages with WM_STATE.
-bool isClient(Display *display, Window window, Atom wmState) {
+bool hasWindowProperty(Display *display, Window window, Atom property) {
   Atom type = None;
   int format = 0;
   unsigned long count = 0, remaining = 0;
   unsigned char *data = nullptr;
-  const bool found = XGetWindowProperty(display, window, wmState, 0, 0, False,
+  const bool found = XGetWindowProperty(display, window, property, 0, 0, False,
                                         AnyPropertyType, &type, &format, &count,
                                         &remaining, &data) == Success &&
                      type != None;
@@ -70,7 +69,8 @@ bool isClient(Display *display, Window window, Atom wmState) {
 // nests them (openbox: in a frame; kwin: in a wrapper in a frame).
 void clientsBelow(Display *display, Window window, Atom wmState,
                   std::vector<Window> &clients) {
-  if (isClient(display, window, wmState)) {
+  // A window manager marks the client windows it manages with WM_STATE.
+  if (hasWindowProperty(display, window, wmState)) {
     clients.push_back(window);
     return;
   }
@@ -82,11 +82,15 @@ void clientsBelow(Display *display, Window window, Atom wmState,
 
 std::vector<Window> X11Session::topLevels() const {
   const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+  // mutter 48's frames are a client's of its own, titled as the window
+  // they frame, which is inside before mutter marks it managed.
+  const Atom frameFor = XInternAtom(display_, "_MUTTER_FRAME_FOR", False);
   std::vector<Window> result;
   for (Window child : childrenOf(display_, root())) {
     std::vector<Window> clients;
     clientsBelow(display_, child, wmState, clients);
-    if (clients.empty()) clients.push_back(child);
+    if (clients.empty() && !hasWindowProperty(display_, child, frameFor))
+      clients.push_back(child);
     result.insert(result.end(), clients.begin(), clients.end());
   }
   return result;
