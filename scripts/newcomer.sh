@@ -59,6 +59,15 @@ fi
 rm -rf "$root"
 cp -a "$base" "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# Node's extra certificate authorities, as this machine's resolver: a
+# network that reaches the npm registry only through an authority of its
+# own reaches it so from the root too.
+node_ca=
+if [[ -n "${NODE_EXTRA_CA_CERTS:-}" && -r "$NODE_EXTRA_CA_CERTS" ]]; then
+  node_ca=/etc/ssl/node-extra-ca.crt
+  mkdir -p "$root/etc/ssl"
+  cp "$NODE_EXTRA_CA_CERTS" "$root$node_ca"
+fi
 mkdir -p "$archives/partial" "$root/work"
 git clone --quiet "$PWD" "$root/work/lighting"
 
@@ -67,7 +76,7 @@ git clone --quiet "$PWD" "$root/work/lighting"
 in_root() {
   # shellcheck disable=SC2016  # the inner shell expands them
   unshare --mount --propagation private -- bash -euc '
-    root=$1 archives=$2 command=$3
+    root=$1 archives=$2 command=$3 node_ca=$4
     mount -t proc proc "$root/proc"
     mount --rbind /dev "$root/dev"
     mount --rbind /sys "$root/sys"
@@ -76,8 +85,9 @@ in_root() {
     exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
       PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
       ${LIGHTING_TEST_PATIENCE:+LIGHTING_TEST_PATIENCE=$LIGHTING_TEST_PATIENCE} \
+      ${node_ca:+NODE_EXTRA_CA_CERTS=$node_ca} \
       bash -c "cd /work/lighting && $command"
-  ' newcomer "$root" "$archives" "$1"
+  ' newcomer "$root" "$archives" "$1" "$node_ca"
 }
 installed() {
   dpkg-query --admindir="$root/var/lib/dpkg" -W \
