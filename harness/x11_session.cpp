@@ -52,6 +52,16 @@ std::vector<Window> childrenOf(Display *display, Window window) {
   return result;
 }
 
+// None for the root, or a window that is gone.
+Window parentOf(Display *display, Window window) {
+  Window rootWindow = 0, parent = None, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &rootWindow, &parent, &children, &count))
+    return None;
+  if (children != nullptr) XFree(children);
+  return parent;
+}
+
 bool hasWindowProperty(Display *display, Window window, Atom property) {
   Atom type = None;
   int format = 0;
@@ -182,6 +192,18 @@ X11Session::Rect X11Session::geometry(Window window) const {
   XTranslateCoordinates(display_, window, root(), 0, 0, &rect.x, &rect.y,
                         &child);
   return rect;
+}
+
+bool X11Session::waitForFocus(Window window) const {
+  return waitUntil([&] {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    for (; focus != None && focus != PointerRoot;
+         focus = parentOf(display_, focus))
+      if (focus == window) return true;
+    return false;
+  });
 }
 
 Window X11Session::topLevelAt(int x, int y) const {

@@ -64,6 +64,12 @@ class X11Session {
   // Position on the screen and size.
   Rect geometry(Window window) const;
 
+  // Waits up to 10 s until the keyboard's input focus is on the window or
+  // one inside it: a window manager shows a new window before it gives it
+  // the focus, and a key pressed between goes elsewhere. False if the
+  // focus does not come.
+  bool waitForFocus(Window window) const;
+
   // The user's hand, through XTest (see HostScreen), at a point of this
   // display's root: a left click, the left button pressed or released
   // there (a drag between), or a key pressed and released. Each returns

@@ -3,8 +3,6 @@
 // (cpack in the Windows build): one folder with the program, the licence
 // and a readme, the program linked so that it needs no DLL but Windows'
 // own, and running from wherever it is unpacked.
-#include <X11/keysym.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -66,8 +64,7 @@ TEST_F(PackageTest, RunsFromAFolderWithSpacesAndNonAsciiLetters) {
   const Window window = x_->waitForWindow(kTitle);
   ASSERT_NE(window, None);
   EXPECT_TRUE(waitForGrey(*x_, window));
-  const X11Session::Rect area = x_->geometry(window);
-  x_->pressKey(XK_Up, area.x + area.width / 2, area.y + area.height / 2);
+  ASSERT_TRUE(pressUpOn(window)) << "the window never had the focus";
   EXPECT_EQ(program->wait(10s), 0);
 }
 

@@ -2,8 +2,6 @@
 // The Windows program under Wine: its window and lit cube, the menu, the
 // three endings, and a second start.
 #include "wine_fixture.h"
-// After gtest: Xlib's None and Bool macros clash with its names.
-#include <X11/keysym.h>
 
 namespace {
 
@@ -58,7 +56,6 @@ TEST_P(EndingTest, EndsWithStatusZero) {
   std::unique_ptr<Process> program;
   const Window window = startAndWaitForCube(program);
   ASSERT_NE(window, None);
-  const X11Session::Rect area = x_->geometry(window);
   switch (GetParam().ending) {
     case Ending::QuitEntry: {
       Window menu = None;
@@ -67,7 +64,7 @@ TEST_P(EndingTest, EndsWithStatusZero) {
       break;
     }
     case Ending::UpKey:
-      x_->pressKey(XK_Up, area.x + area.width / 2, area.y + area.height / 2);
+      ASSERT_TRUE(pressUpOn(window)) << "the window never had the focus";
       break;
     case Ending::Close:
       x_->requestClose(window);

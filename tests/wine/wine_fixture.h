@@ -23,6 +23,8 @@
 #include "wine.h"
 #include "x11_session.h"
 #include "xvfb.h"
+// After gtest: Xlib's None and Bool macros clash with its names.
+#include <X11/keysym.h>
 
 // A folder name with French, German and Chinese letters, in UTF-8: no
 // legacy code page (Western, Central European, East Asian) has them all.
@@ -126,6 +128,16 @@ class WineTest : public ::testing::Test {
   Window startAndWaitForCube(std::unique_ptr<Process> &program) {
     program = start();
     return waitForCube(*x_);
+  }
+
+  // Presses the Up key on the window once openbox has given it the
+  // keyboard's focus (the cube may show a while before); false, with no
+  // key pressed, if it does not.
+  bool pressUpOn(Window window) {
+    if (!x_->waitForFocus(window)) return false;
+    const X11Session::Rect area = x_->geometry(window);
+    x_->pressKey(XK_Up, area.x + area.width / 2, area.y + area.height / 2);
+    return true;
   }
 
   Xvfb server_;
