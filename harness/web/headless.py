@@ -197,13 +197,20 @@ class Browser:
         seen = []
 
         def looks_so():
-            seen[:] = [self.screenshot()]
+            try:
+                seen[:] = [self.screenshot()]
+            except TimeoutException as error:
+                # A page between two documents has nothing to show yet:
+                # the driver says so and the look is awaited further.
+                if "Not attached to an active page" not in str(error):
+                    raise
+                return False
             return look(self.window_image(seen[0]) if window else seen[0])
 
         try:
             wait_for(looks_so, what, timeout)
         except AssertionError as error:
-            raise LookNotSeen(str(error), seen[0]) from None
+            raise LookNotSeen(str(error), seen[0] if seen else None) from None
         return self.window_image(seen[0]) if window else seen[0]
 
     def wait_for_frames(self, count, timeout=10.0):

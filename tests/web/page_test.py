@@ -90,7 +90,8 @@ class PageTestCase(unittest.TestCase):
         try:
             return self.browser.wait_for_look(what, look, window=True)
         except LookNotSeen as error:
-            self.save(error.image, "seen")
+            if error.image is not None:
+                self.save(error.image, "seen")
             raise
 
     def focused(self):
