@@ -9,7 +9,9 @@ install_test_packages
 build_sanitized
 
 runs=${1:-10000000}
-for fuzzer in entry_fuzzer conversion_fuzzer; do
+# The fuzzers fuzz/CMakeLists.txt builds, as it lists them.
+mapfile -t fuzzers <build-sanitize/fuzz/fuzzers.txt
+for fuzzer in "${fuzzers[@]}"; do
   echo "== $fuzzer: $runs runs"
   fuzz/fuzz.sh build-sanitize/fuzz "$fuzzer" -runs="$runs" -print_final_stats=1
 done
