@@ -3,8 +3,12 @@
 # Long fuzzing runs: RUNS executions (10 million unless given) of each
 # target, from the committed seeds. What they find stays in
 # build-sanitize/fuzz/; a crash leaves its input there too.
+set -euo pipefail
+# The checkout: setup.sh's functions build there, and the paths below are
+# its.
+cd "$(dirname "$0")/.."
 # shellcheck source=scripts/setup.sh
-source "$(dirname "$0")/../scripts/setup.sh"
+source scripts/setup.sh
 install_test_packages
 build_sanitized
 
