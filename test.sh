@@ -5,8 +5,10 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer, with short fuzzing
 # runs, then the web page's tests in headless Chromium; exits non-zero on
 # any failure.
+set -euo pipefail
+cd "$(dirname "$0")"  # setup.sh's functions build in the checkout
 # shellcheck source=scripts/setup.sh
-source "$(dirname "$0")/scripts/setup.sh"
+source scripts/setup.sh
 install_test_packages
 # Before build/: the tests there run build-windows/lighting.exe.
 build_windows

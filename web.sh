@@ -5,8 +5,10 @@
 # http://127.0.0.1:8080/ (PORT= to change); with --build, only builds.
 # With no display, it first takes screenshots of the page's two looks in
 # headless Chromium.
+set -euo pipefail
+cd "$(dirname "$0")"  # setup.sh's functions build in the checkout
 # shellcheck source=scripts/setup.sh
-source "$(dirname "$0")/scripts/setup.sh"
+source scripts/setup.sh
 install_packages cmake make   # emcmake's; build_web installs the rest
 
 case "${1:-}" in

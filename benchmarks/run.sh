@@ -3,8 +3,12 @@
 # Builds and prints every performance figure: the program's (see
 # measure.sh, the Windows program's under Wine among them), then the web
 # page's (web/measure.py, and Lighthouse's score: web/lighthouse.py).
+set -euo pipefail
+# The checkout: setup.sh's functions build there, and the paths below are
+# its.
+cd "$(dirname "$0")/.."
 # shellcheck source=scripts/setup.sh
-source "$(dirname "$0")/../scripts/setup.sh"
+source scripts/setup.sh
 install_test_packages
 build_windows
 build_preset default

@@ -49,7 +49,7 @@ execute_process(
           -D Files=msi-files -o ${msi} ${source}/data/windows/lighting.wxs
   WORKING_DIRECTORY ${CPACK_TOPLEVEL_DIRECTORY} COMMAND_ERROR_IS_FATAL ANY)
 execute_process(
-  COMMAND ${msibuild_program} ${msi} -s "15 - Lighting ${version}"
+  COMMAND ${msibuild_program} ${msi} -s "${CPACK_LIGHTING_TITLE} ${version}"
           "${CPACK_PACKAGE_VENDOR}" "x64;1033" "{${package}}"
   COMMAND_ERROR_IS_FATAL ANY)
 file(REMOVE_RECURSE ${files})

@@ -12,8 +12,12 @@
 # Chromium and its driver), and build_windows the Windows program in
 # build-windows/ (MinGW-w64, freeglut's source from Debian's archive, Wine
 # for its tests).
-set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
+#
+# Sourcing it only defines these functions and their variables: it leaves
+# the caller's folder and shell options as they are. The functions work
+# in the checkout's root, where the presets and build folders are, and
+# stop at the first failure under set -euo pipefail: each caller sets both
+# itself.
 
 # What building and running the program takes: ./run.sh installs these
 # alone (and Xvfb, where there is no display), so they stay few.
@@ -143,7 +147,7 @@ install_web_audits() {
 # built with the Windows toolchain, as GLUT (GL/glut.h, libglut.a, as
 # Debian's libglut-dev is), and installed into
 # build-windows/freeglut/install, which the windows preset links.
-freeglut_root=$PWD/build-windows/freeglut
+freeglut_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build-windows/freeglut
 build_freeglut() {
   local install=$freeglut_root/install apt=$freeglut_root/apt mirror codename
   [[ -f "$install/lib/libglut.a" ]] && return 0

@@ -39,7 +39,7 @@ if [[ "$preset" == web ]]; then
     export EM_CACHE=$build/emscripten-cache
   fi
   # shellcheck source=scripts/setup.sh
-  (source "$copy/scripts/setup.sh" && build_web >/dev/null)
+  (cd "$copy" && source scripts/setup.sh && build_web >/dev/null)
   for file in "$build"/site/*; do
     same "$file" "$copy/build-web/site/${file##*/}" "site/${file##*/}"
   done
@@ -48,8 +48,8 @@ elif [[ "$preset" == windows ]]; then
   mkdir -p "$copy/build-windows/freeglut"
   ln -s "$build/freeglut/install" "$copy/build-windows/freeglut/install"
   # shellcheck source=scripts/setup.sh
-  (export SOURCE_DATE_EPOCH=$epoch && source "$copy/scripts/setup.sh" &&
-    build_windows >/dev/null)
+  (export SOURCE_DATE_EPOCH=$epoch && cd "$copy" &&
+    source scripts/setup.sh && build_windows >/dev/null)
   same "$build/lighting.exe" "$copy/build-windows/lighting.exe" lighting.exe
   for package in "$build"/*.zip "$build"/*.msi; do
     same "$package" "$copy/build-windows/${package##*/}" "${package##*/}"
