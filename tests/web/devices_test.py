@@ -1,14 +1,11 @@
 # SPDX-License-Identifier: MIT
 """The page on phones and tablets: a touch screen, and screens with more
 device pixels than CSS pixels. LIGHTING_SITE names the site's folder."""
-import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-import cube_model  # noqa: E402
-from headless import wait_for  # noqa: E402
-from page_test import FRAMES, PageTestCase, window_size  # noqa: E402
+import cube_model
+from headless import wait_for
+from page_test import FRAMES, PageTestCase, window_size
 
 
 class TouchTest(PageTestCase):

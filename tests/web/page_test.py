@@ -3,12 +3,10 @@
 the site is served from 127.0.0.1, and what the tests see are the
 browser's own screenshots. LIGHTING_SITE names the site's folder."""
 import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-import cube_model  # noqa: E402
-from headless import Browser, LookNotSeen, Site, wait_for  # noqa: E402
+import cube_model
+from headless import Browser, LookNotSeen, Site, wait_for
 
 TITLE = "15 - Lighting"
 UP = ("ArrowUp", "ArrowUp", 38)

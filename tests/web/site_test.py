@@ -15,9 +15,8 @@ import urllib.parse
 
 from PIL import Image
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-import cube_model  # noqa: E402
-from headless import Browser, Site, serve_copy, wait_for  # noqa: E402
+import cube_model
+from headless import Browser, Site, serve_copy, wait_for
 
 PAGE_SOURCES = os.path.join(os.path.dirname(__file__), "..", "..", "platform", "web")
 TITLE = "15 - Lighting"

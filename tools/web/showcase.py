@@ -4,8 +4,7 @@ menu, and the coloured faces. Usage: showcase.py SITE_FOLDER OUT_FOLDER"""
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-from headless import Browser, Site, wait_for  # noqa: E402
+from headless import Browser, Site, wait_for
 
 MENU_GREY = (179, 179, 179)  # the page's menu box; the cube is never this
 # Frames from the first drawn to the grey picture: turned by about 30
