@@ -68,20 +68,9 @@ class PageTestCase(unittest.TestCase):
         folder = os.environ.get("LIGHTING_TEST_OUTPUT", ".")
         image.save(os.path.join(folder, f"{self.id()}-{what}.png"))
 
-    def is_grey(self, image):
-        lit = cube_model.lit_pixels(image)
-        return len(lit) > 500 and all(map(cube_model.on_grey_line, lit))
-
-    def is_coloured(self, image):
-        lit = cube_model.lit_pixels(image)
-        channels = {cube_model.pure_channel(p) for p in lit}
-        return len(lit) > 500 and None not in channels and len(channels) >= 2
-
-    def in_face_colours(self, image):
-        """The faces' colours, however many the pose shows (a paused cube,
-        or a slow browser's, may show one face for long)."""
-        lit = cube_model.lit_pixels(image)
-        return len(lit) > 500 and None not in {cube_model.pure_channel(p) for p in lit}
+    is_grey = staticmethod(cube_model.is_grey)
+    is_coloured = staticmethod(cube_model.is_coloured)
+    in_face_colours = staticmethod(cube_model.in_face_colours)
 
     def wait_for_look(self, what, look):
         """The program's window once it looks so."""
