@@ -56,11 +56,7 @@ class PixelRatioTest(PageTestCase):
                 # scaled up by the browser blends its edges with black.
                 image = self.wait_for_look("the grey cube, sharp", self.is_grey)
                 self.assertEqual(image.size, pixels)
-                box = cube_model.bounding_box(image)
-                _, error = cube_model.best_pose(box, *pixels)
-                if error > 1:
-                    self.save(image, f"{scale}x")
-                self.assertLessEqual(error, 1, f"outline {box}")
+                self.assert_in_proportion(image, pixels, f"{scale}x")
 
 
 class UprightPhoneTest(PageTestCase):
@@ -93,8 +89,7 @@ class UprightPhoneTest(PageTestCase):
                 if not inside:
                     self.save(image, f"frame{frame}")
                 self.assertTrue(inside, f"the cube is cut off: outline {box} in {pixels}")
-                _, error = cube_model.best_pose(box, *pixels)
-                self.assertLessEqual(error, 2, f"outline {box}")
+                self.assert_in_proportion(image, pixels, f"frame{frame}", tolerance=2)
                 self.browser.wait_for_frames(20)
 
 

@@ -68,6 +68,17 @@ class PageTestCase(unittest.TestCase):
         folder = os.environ.get("LIGHTING_TEST_OUTPUT", ".")
         image.save(os.path.join(folder, f"{self.id()}-{what}.png"))
 
+    def assert_in_proportion(self, image, size, what, tolerance=1):
+        """The cube's outline in image, of size pixels, is within tolerance
+        pixels of a pose it turns through, drawn in the projection of the
+        window's own aspect; returns the outline."""
+        box = cube_model.bounding_box(image)
+        _, error = cube_model.best_pose(box, *size)
+        if error > tolerance:
+            self.save(image, what)
+        self.assertLessEqual(error, tolerance, f"outline {box} in {size}")
+        return box
+
     is_grey = staticmethod(cube_model.is_grey)
     is_coloured = staticmethod(cube_model.is_coloured)
     in_face_colours = staticmethod(cube_model.in_face_colours)
@@ -279,11 +290,7 @@ class AspectTest(PageTestCase):
                     width, height), "the canvas to follow the page")
                 self.browser.wait_for_frames(FRAMES)  # drawn at its new size
                 image = self.window_image()
-                box = cube_model.bounding_box(image)
-                _, error = cube_model.best_pose(box, width, height)
-                if error > 1:
-                    self.save(image, f"{width}x{height}")
-                self.assertLessEqual(error, 1, f"outline {box}")
+                box = self.assert_in_proportion(image, (width, height), f"{width}x{height}")
                 # Drawn with the old square projection, it would not fit.
                 _, stretched = cube_model.best_pose(box, width, height, aspect=1.0)
                 self.assertGreater(stretched, 5)
