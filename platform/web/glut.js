@@ -264,7 +264,9 @@ mergeInto(LibraryManager.library, {
   // goes on from where it was when the context comes back (the GL layer
   // has built what it drew with anew by then). A context that does not
   // come back within lightingContextLoss.patience milliseconds is said to be
-  // lost on the page.
+  // lost on the page. The GL layer (gles1/es2_web.cpp) hears the same
+  // events to rebuild its GL objects: neither layer holds the other's
+  // state, so each mends its own.
   $lightingContextLoss: {patience: 5000},
   lightingRunEachFrame__deps: ['$lightingFrameLoop', '$lightingNotice', '$lightingContextLoss'],
   lightingRunEachFrame: function() {
