@@ -23,7 +23,7 @@ $serve || exit 0
 
 if [[ -z "${DISPLAY:-}" ]]; then
   echo "no DISPLAY: taking screenshots in headless Chromium"
-  "$debian_python" tools/web/showcase.py "$site" build-web/screenshots
+  PYTHONPATH=harness/web "$debian_python" tools/web/showcase.py "$site" build-web/screenshots
   echo "screenshots are in $PWD/build-web/screenshots"
 fi
 port=${PORT:-8080}

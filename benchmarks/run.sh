@@ -14,6 +14,7 @@ build_windows
 build_preset default
 benchmarks/measure.sh "$@"
 build_web
+export PYTHONPATH=$PWD/harness/web   # the web scripts' harness
 echo
 echo "## The web page in headless Chromium"
 "$debian_python" benchmarks/web/measure.py build-web/site \

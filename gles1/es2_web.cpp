@@ -24,7 +24,9 @@ namespace {
 // The page's canvas (the one the toolkit draws on), watched:
 // the browser restores a lost context only when the loss's default action
 // is prevented. Emscripten's WebGL context object stays the same across
-// a loss, so its context table needs nothing.
+// a loss, so its context table needs nothing. The toolkit (glut.js) hears
+// the same events to pause its frames: neither layer holds the other's
+// state, so each mends its own.
 // clang-format off
 EM_JS(void, gles1WatchCanvas, (), {
   var canvas = Module['canvas'];
@@ -49,7 +51,8 @@ namespace {
 
 // The browser flushes WebGL's calls itself when the task that made them
 // ends, before it shows the frame; a flush of one's own in the middle
-// only costs (in Chromium, a third of the program's script time a frame).
+// only costs (in Chromium, much of the program's script time a frame:
+// docs/performance.md).
 void noFlush() {}
 
 }  // namespace

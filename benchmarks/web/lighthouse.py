@@ -7,12 +7,9 @@ node_modules folder of the pinned Lighthouse (build-web/audits/).
 
 Usage: lighthouse.py SITE [--runs N]"""
 import argparse
-import os
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-from audits import lighthouse  # noqa: E402
-from headless import Site  # noqa: E402
+from audits import lighthouse
+from headless import Site
 
 GOAL = 0.9
 

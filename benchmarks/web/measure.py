@@ -12,11 +12,9 @@ import argparse
 import gzip
 import os
 import statistics
-import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-from headless import Browser, Site, wait_for  # noqa: E402
+from headless import Browser, Site, wait_for
 
 # The first frame: the animation frame after the first call that draws on
 # the canvas (every page clears first), timed from the start of navigation;

@@ -6,7 +6,7 @@
 // GLUT lacks) work as a desktop toolkit's. Emscripten's GLUT brings in the
 // runtime's browser kit (full screen, pointer lock, image and audio
 // decoders, a main loop of its own) and mouse, wheel and touch handlers
-// the program does not use: a quarter of the page's weight.
+// the program does not use: much of the page's weight (docs/performance.md).
 mergeInto(LibraryManager.library, {
   // Emscripten's GLUT's own needs (its browser kit), no longer needed.
   $GLUT__deps: [],
@@ -231,30 +231,30 @@ mergeInto(LibraryManager.library, {
   // it returns 0, then the redisplay asked for (by the idle pass too), drawn
   // in the same frame. Emscripten's GLUT would draw it in an animation
   // frame of its own, the next.
-  $lightingFrame__deps: ['$lightingCall', '$GLUT'],
-  $lightingFrame: {
+  $lightingFrameLoop__deps: ['$lightingCall', '$GLUT'],
+  $lightingFrameLoop: {
     idle: false,
     redisplay: false,
     requested: false,
     lost: false,  // the WebGL context, taken away: the animation pauses
     request: function() {
-      if (lightingFrame.requested || ABORT) return;
-      lightingFrame.requested = true;
-      requestAnimationFrame(lightingFrame.run);
+      if (lightingFrameLoop.requested || ABORT) return;
+      lightingFrameLoop.requested = true;
+      requestAnimationFrame(lightingFrameLoop.run);
     },
     idlePass: function() {
-      lightingFrame.idle = !!_lightingIdle();
+      lightingFrameLoop.idle = !!_lightingIdle();
     },
     run: function() {
-      lightingFrame.requested = false;
-      if (lightingFrame.lost) return;
-      var turning = lightingFrame.idle && !Module['paused'];
-      if (turning) lightingCall(lightingFrame.idlePass);
-      if (lightingFrame.redisplay && GLUT.displayFunc) {
-        lightingFrame.redisplay = false;
+      lightingFrameLoop.requested = false;
+      if (lightingFrameLoop.lost) return;
+      var turning = lightingFrameLoop.idle && !Module['paused'];
+      if (turning) lightingCall(lightingFrameLoop.idlePass);
+      if (lightingFrameLoop.redisplay && GLUT.displayFunc) {
+        lightingFrameLoop.redisplay = false;
         lightingCall(GLUT.displayFunc);
       }
-      if (turning || lightingFrame.redisplay) lightingFrame.request();
+      if (turning || lightingFrameLoop.redisplay) lightingFrameLoop.request();
     }
   },
 
@@ -263,20 +263,22 @@ mergeInto(LibraryManager.library, {
   // taken the WebGL context away (a GPU reset), the animation pauses; it
   // goes on from where it was when the context comes back (the GL layer
   // has built what it drew with anew by then). A context that does not
-  // come back within lightingFrames.patience milliseconds is said to be
-  // lost on the page.
-  $lightingFrames: {patience: 5000},
-  lightingRunEachFrame__deps: ['$lightingFrame', '$lightingNotice', '$lightingFrames'],
+  // come back within lightingContextLoss.patience milliseconds is said to be
+  // lost on the page. The GL layer (gles1/es2_web.cpp) hears the same
+  // events to rebuild its GL objects: neither layer holds the other's
+  // state, so each mends its own.
+  $lightingContextLoss: {patience: 5000},
+  lightingRunEachFrame__deps: ['$lightingFrameLoop', '$lightingNotice', '$lightingContextLoss'],
   lightingRunEachFrame: function() {
-    lightingFrame.idle = true;
-    lightingFrame.request();
-    Module['pauseChanged'] = lightingFrame.request;
+    lightingFrameLoop.idle = true;
+    lightingFrameLoop.request();
+    Module['pauseChanged'] = lightingFrameLoop.request;
     var canvas = Module['canvas'];
     if (!canvas) return;
     var giveUp = 0, said = false;
     canvas.addEventListener('webglcontextlost', function(event) {
       event.preventDefault();  // or the browser never gives it back
-      lightingFrame.lost = true;
+      lightingFrameLoop.lost = true;
       clearTimeout(giveUp);
       giveUp = setTimeout(function() {
         if (ABORT) return;
@@ -284,30 +286,30 @@ mergeInto(LibraryManager.library, {
         lightingNotice('The picture is lost: the browser took WebGL away from this page ' +
                        '(its graphics were reset) and has not given it back. ' +
                        'Loading the page again may bring it back.', true);
-      }, lightingFrames.patience);
+      }, lightingContextLoss.patience);
     });
     canvas.addEventListener('webglcontextrestored', function() {
-      lightingFrame.lost = false;
+      lightingFrameLoop.lost = false;
       clearTimeout(giveUp);
       if (said && !ABORT) lightingNotice(null);
       said = false;
       // The picture as it was, then the animation from there.
-      lightingFrame.redisplay = true;
-      lightingFrame.request();
+      lightingFrameLoop.redisplay = true;
+      lightingFrameLoop.request();
     });
   },
 
-  glutPostRedisplay__deps: ['$lightingFrame'],
+  glutPostRedisplay__deps: ['$lightingFrameLoop'],
   glutPostRedisplay: function() {
-    lightingFrame.redisplay = true;
-    lightingFrame.request();
+    lightingFrameLoop.redisplay = true;
+    lightingFrameLoop.request();
   },
 
   // The toolkit's loop, with the first frame drawn at once, in the task
   // that starts the program, as a desktop toolkit draws a window when it is
   // first shown. Emscripten's GLUT would draw it in the next animation
   // frame, which the browser then holds back until the GPU has built the
-  // first draw's pipeline (in SwiftShader, 40-50 ms in one load of four);
+  // first draw's pipeline (how long, and how often: docs/performance.md);
   // drawn now, that is done while the page waits for the next frame.
   glutMainLoop__deps: ['$GLUT', 'glutReshapeWindow'],
   glutMainLoop: function() {

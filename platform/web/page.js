@@ -11,22 +11,25 @@ mergeInto(LibraryManager.library, {
   // the end (lightingScript.ending: closing the menu) and tells
   // Module.onExit, unless the runtime has ended itself and told it already
   // (Emscripten 3.1.69 does when nothing keeps the runtime alive).
-  $lightingScript__postset:
-      'lightingScript.url = document.currentScript ? document.currentScript.src : location.href;' +
-      'lightingScript.quit = quit_;' +
-      'quit_ = function(status, toThrow) {' +
-      '  var told = ABORT;' +
-      '  if (!lightingScript.stopped) {' +
-      '    lightingScript.stop();' +
-      '    if (!told && Module["onExit"]) Module["onExit"](status);' +
-      '  }' +
-      '  lightingScript.quit(status, toThrow);' +
-      '};',
+  $lightingScript__postset: 'lightingScript.start();',
   $lightingScript: {
     url: '',
     quit: null,
     ending: [],
     stopped: false,
+    // Run by the postset above, as this script first runs.
+    start: function() {
+      lightingScript.url = document.currentScript ? document.currentScript.src : location.href;
+      lightingScript.quit = quit_;
+      quit_ = function(status, toThrow) {
+        var told = ABORT;
+        if (!lightingScript.stopped) {
+          lightingScript.stop();
+          if (!told && Module['onExit']) Module['onExit'](status);
+        }
+        lightingScript.quit(status, toThrow);
+      };
+    },
     // No more callbacks into the program.
     stop: function() {
       lightingScript.stopped = true;

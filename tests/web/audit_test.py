@@ -6,13 +6,11 @@ least 95 for search engines, and scores its performance, as a desktop and
 as a phone (benchmarks/web/lighthouse.py measures that score). LIGHTING_SITE names the site's folder; LIGHTING_AUDITS the
 node_modules folder of the pinned Lighthouse and axe-core."""
 import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-from audits import axe_violations, failed_audits, lighthouse  # noqa: E402
-from headless import Site, wait_for  # noqa: E402
-from keyboard_test import KeyboardTestCase  # noqa: E402
+from audits import axe_violations, failed_audits, lighthouse
+from headless import Site, wait_for
+from keyboard_test import KeyboardTestCase
 
 class AxeTest(KeyboardTestCase):
     def test_no_violation_closed_open_paused_or_after_the_end(self):

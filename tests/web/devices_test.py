@@ -1,14 +1,11 @@
 # SPDX-License-Identifier: MIT
 """The page on phones and tablets: a touch screen, and screens with more
 device pixels than CSS pixels. LIGHTING_SITE names the site's folder."""
-import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-import cube_model  # noqa: E402
-from headless import wait_for  # noqa: E402
-from page_test import FRAMES, PageTestCase, window_size  # noqa: E402
+import cube_model
+from headless import wait_for
+from page_test import FRAMES, PageTestCase, window_size
 
 
 class TouchTest(PageTestCase):
@@ -59,11 +56,7 @@ class PixelRatioTest(PageTestCase):
                 # scaled up by the browser blends its edges with black.
                 image = self.wait_for_look("the grey cube, sharp", self.is_grey)
                 self.assertEqual(image.size, pixels)
-                box = cube_model.bounding_box(image)
-                _, error = cube_model.best_pose(box, *pixels)
-                if error > 1:
-                    self.save(image, f"{scale}x")
-                self.assertLessEqual(error, 1, f"outline {box}")
+                self.assert_in_proportion(image, pixels, f"{scale}x")
 
 
 class UprightPhoneTest(PageTestCase):
@@ -96,8 +89,7 @@ class UprightPhoneTest(PageTestCase):
                 if not inside:
                     self.save(image, f"frame{frame}")
                 self.assertTrue(inside, f"the cube is cut off: outline {box} in {pixels}")
-                _, error = cube_model.best_pose(box, *pixels)
-                self.assertLessEqual(error, 2, f"outline {box}")
+                self.assert_in_proportion(image, pixels, f"frame{frame}", tolerance=2)
                 self.browser.wait_for_frames(20)
 
 

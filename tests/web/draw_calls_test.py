@@ -5,11 +5,9 @@ turning frame making only the calls that frame needs (the uniforms that
 changed, no vertex upload, no flush). LIGHTING_SITE names the site's
 folder."""
 import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-from headless import Browser, Site, wait_for  # noqa: E402
+from headless import Browser, Site, wait_for
 
 # Counts each WebGL call and animation frame, and notes how many animation
 # frames had run when the first draw came.

@@ -4,11 +4,9 @@ is the command line, decoded, and the module path is the WebAssembly
 module's, so that main gets the argument vector it gets on the desktop.
 LIGHTING_PROBE_SITE names the folder that holds "a folder/index.html"."""
 import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-from headless import Browser, Site, wait_for  # noqa: E402
+from headless import Browser, Site, wait_for
 
 MODULE = "/a folder/entry_probe.wasm"
 

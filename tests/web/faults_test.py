@@ -5,13 +5,11 @@ gives it back or not), the browser has no WebGL, no WebAssembly or no
 JavaScript, or the program's module does not come. LIGHTING_SITE names the
 site's folder."""
 import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-import cube_model  # noqa: E402
-from headless import Browser, Site, serve_copy, wait_for  # noqa: E402
-from page_test import PageTestCase  # noqa: E402
+import cube_model
+from headless import Browser, Site, serve_copy, wait_for
+from page_test import PageTestCase
 
 # The page's context, and WebGL's own way to lose it and give it back
 # (asked for while the context is there: a lost one has no extensions).

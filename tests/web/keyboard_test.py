@@ -4,13 +4,10 @@ is the menu's button (open, move, choose, close, focus back), the Up key
 reaches the program only while the menu is closed, and the page takes
 keys only while the window has focus, leaving the browser's own to it.
 LIGHTING_SITE names the site's folder."""
-import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-from headless import wait_for  # noqa: E402
-from page_test import ESCAPE, FRAMES, UP, PageTestCase  # noqa: E402
+from headless import wait_for
+from page_test import ESCAPE, FRAMES, UP, PageTestCase
 
 # DOM key, code and Windows key code of the keys pressed.
 KEYS = {

@@ -3,12 +3,10 @@
 the site is served from 127.0.0.1, and what the tests see are the
 browser's own screenshots. LIGHTING_SITE names the site's folder."""
 import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-import cube_model  # noqa: E402
-from headless import Browser, LookNotSeen, Site, wait_for  # noqa: E402
+import cube_model
+from headless import Browser, LookNotSeen, Site, wait_for
 
 TITLE = "15 - Lighting"
 UP = ("ArrowUp", "ArrowUp", 38)
@@ -70,20 +68,20 @@ class PageTestCase(unittest.TestCase):
         folder = os.environ.get("LIGHTING_TEST_OUTPUT", ".")
         image.save(os.path.join(folder, f"{self.id()}-{what}.png"))
 
-    def is_grey(self, image):
-        lit = cube_model.lit_pixels(image)
-        return len(lit) > 500 and all(map(cube_model.on_grey_line, lit))
+    def assert_in_proportion(self, image, size, what, tolerance=1):
+        """The cube's outline in image, of size pixels, is within tolerance
+        pixels of a pose it turns through, drawn in the projection of the
+        window's own aspect; returns the outline."""
+        box = cube_model.bounding_box(image)
+        _, error = cube_model.best_pose(box, *size)
+        if error > tolerance:
+            self.save(image, what)
+        self.assertLessEqual(error, tolerance, f"outline {box} in {size}")
+        return box
 
-    def is_coloured(self, image):
-        lit = cube_model.lit_pixels(image)
-        channels = {cube_model.pure_channel(p) for p in lit}
-        return len(lit) > 500 and None not in channels and len(channels) >= 2
-
-    def in_face_colours(self, image):
-        """The faces' colours, however many the pose shows (a paused cube,
-        or a slow browser's, may show one face for long)."""
-        lit = cube_model.lit_pixels(image)
-        return len(lit) > 500 and None not in {cube_model.pure_channel(p) for p in lit}
+    is_grey = staticmethod(cube_model.is_grey)
+    is_coloured = staticmethod(cube_model.is_coloured)
+    in_face_colours = staticmethod(cube_model.in_face_colours)
 
     def wait_for_look(self, what, look):
         """The program's window once it looks so."""
@@ -292,11 +290,7 @@ class AspectTest(PageTestCase):
                     width, height), "the canvas to follow the page")
                 self.browser.wait_for_frames(FRAMES)  # drawn at its new size
                 image = self.window_image()
-                box = cube_model.bounding_box(image)
-                _, error = cube_model.best_pose(box, width, height)
-                if error > 1:
-                    self.save(image, f"{width}x{height}")
-                self.assertLessEqual(error, 1, f"outline {box}")
+                box = self.assert_in_proportion(image, (width, height), f"{width}x{height}")
                 # Drawn with the old square projection, it would not fit.
                 _, stretched = cube_model.best_pose(box, width, height, aspect=1.0)
                 self.assertGreater(stretched, 5)

@@ -4,13 +4,10 @@ and starts it again, the picture staying as it was while paused but for
 the menu's choices; and a browser that asks for less motion starts the
 page paused, its first frame drawn. LIGHTING_SITE names the site's
 folder."""
-import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-from headless import wait_for  # noqa: E402
-from page_test import FRAMES, PageTestCase  # noqa: E402
+from headless import wait_for
+from page_test import FRAMES, PageTestCase
 
 # Frames over which a paused picture must not change: a turning cube
 # changes in each.

@@ -15,17 +15,11 @@ import urllib.parse
 
 from PIL import Image
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-import cube_model  # noqa: E402
-from headless import Browser, Site, serve_copy, wait_for  # noqa: E402
+import cube_model
+from headless import Browser, Site, serve_copy, wait_for
 
 PAGE_SOURCES = os.path.join(os.path.dirname(__file__), "..", "..", "platform", "web")
 TITLE = "15 - Lighting"
-
-
-def is_grey_cube(image):
-    lit = cube_model.lit_pixels(image)
-    return len(lit) > 500 and all(map(cube_model.on_grey_line, lit))
 
 
 class SiteTestCase(unittest.TestCase):
@@ -45,7 +39,7 @@ class SiteTestCase(unittest.TestCase):
     def visit(self, url):
         """Opens the page and waits until the service worker has it."""
         self.browser.open(url)
-        self.browser.wait_for_look("the grey cube", is_grey_cube, window=True)
+        self.browser.wait_for_look("the grey cube", cube_model.is_grey, window=True)
         wait_for(lambda: self.browser.js(
             "return !!navigator.serviceWorker.controller;"), "the service worker")
 
@@ -86,7 +80,7 @@ class OfflineTest(SiteTestCase):
         for address in (site.url, site.url + "index.html?two+words"):
             with self.subTest(address):
                 self.browser.open(address)
-                self.browser.wait_for_look("the grey cube, offline", is_grey_cube, window=True)
+                self.browser.wait_for_look("the grey cube, offline", cube_model.is_grey, window=True)
                 self.assertEqual(self.browser.driver.title, TITLE)
 
 
@@ -108,7 +102,7 @@ class NewVersionTest(SiteTestCase):
 
         self.browser.open(site.url)
         wait_for(lambda: self.browser.driver.title == f"{TITLE} (new)", "the new page")
-        self.browser.wait_for_look("the grey cube", is_grey_cube, window=True)
+        self.browser.wait_for_look("the grey cube", cube_model.is_grey, window=True)
         kept = wait_for(lambda: (lambda keys: keys != old and len(keys) == 1 and keys)(
             self.browser.js("return caches.keys();")), "the old version's cache to go")
         self.assertNotEqual(kept, old)
@@ -122,7 +116,7 @@ class NewVersionTest(SiteTestCase):
         site = self.serve()
         self.visit(site.url)
         self.browser.open(site.url)
-        self.browser.wait_for_look("the grey cube", is_grey_cube, window=True)
+        self.browser.wait_for_look("the grey cube", cube_model.is_grey, window=True)
         loads_again = self.browser.js("""
             var leaving = false;
             addEventListener('beforeunload', function () { leaving = true; });

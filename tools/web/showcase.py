@@ -4,8 +4,8 @@ menu, and the coloured faces. Usage: showcase.py SITE_FOLDER OUT_FOLDER"""
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "harness", "web"))
-from headless import Browser, Site, wait_for  # noqa: E402
+import cube_model
+from headless import Browser, Site, wait_for
 
 MENU_GREY = (179, 179, 179)  # the page's menu box; the cube is never this
 # Frames from the first drawn to the grey picture: turned by about 30
@@ -13,21 +13,8 @@ MENU_GREY = (179, 179, 179)  # the page's menu box; the cube is never this
 TURN = 15
 
 
-def lit(image):
-    return [p for p in image.getdata() if p != (0, 0, 0)]
-
-
-def cube_drawn(image):
-    return len(lit(image)) > 500
-
-
 def menu_drawn(image):
     return sum(p == MENU_GREY for p in image.getdata()) > 1000
-
-
-def faces_coloured(image):
-    """Red, green or blue faces: lit pixels of a single channel."""
-    return sum(sum(c > 0 for c in p) == 1 for p in lit(image)) > 500
 
 
 def main(site_folder, out):
@@ -35,7 +22,7 @@ def main(site_folder, out):
     site, browser = Site(site_folder), Browser(400, 300)
     try:
         browser.open(site.url)
-        browser.wait_for_look("the cube", cube_drawn, window=True)
+        browser.wait_for_look("the grey cube", cube_model.is_grey, window=True)
         browser.wait_for_frames(TURN)
         browser.screenshot().save(os.path.join(out, "grey.png"))
         browser.click(200, 150)
@@ -45,7 +32,8 @@ def main(site_folder, out):
             os.path.join(out, "menu.png"))
         rect = entry.rect
         browser.click(rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2)
-        browser.wait_for_look("red, green and blue faces", faces_coloured, window=True)
+        browser.wait_for_look("red, green and blue faces", cube_model.is_coloured,
+                              window=True)
         browser.screenshot().save(os.path.join(out, "color-material.png"))
     finally:
         browser.close()

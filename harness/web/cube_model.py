@@ -49,6 +49,30 @@ def lit_pixels(image):
     return [p for p in image.getdata() if p != (0, 0, 0)]
 
 
+# Lit pixels enough for a cube drawn, not a stray edge or a first clear.
+LEAST_LIT = 500
+
+
+def is_grey(image):
+    """The cube in the grey material: every lit pixel on its line."""
+    lit = lit_pixels(image)
+    return len(lit) > LEAST_LIT and all(map(on_grey_line, lit))
+
+
+def in_face_colours(image):
+    """The cube in its faces' colours, however many the pose shows (a
+    paused cube, or a slow browser's, may show one face for long)."""
+    lit = lit_pixels(image)
+    return len(lit) > LEAST_LIT and None not in {pure_channel(p) for p in lit}
+
+
+def is_coloured(image):
+    """The cube in its faces' colours, two of them at least."""
+    lit = lit_pixels(image)
+    channels = {pure_channel(p) for p in lit}
+    return len(lit) > LEAST_LIT and None not in channels and len(channels) >= 2
+
+
 def bounding_box(image):
     """(left, top, right, bottom) of the non-black pixels, inclusive."""
     box = image.point(lambda v: 255 if v else 0).convert("L").getbbox()
