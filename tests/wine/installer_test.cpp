@@ -148,7 +148,7 @@ TEST_P(InstalledStartTest, OpensTheCubeAndASecondStartBringsItForward) {
   const fs::path argumentTests = onHost(folder) / "windows_tests.exe";
   fs::copy_file(windowsTest("windows_tests"), argumentTests);
   const Finished arguments = runToEnd(argumentTests.string());
-  EXPECT_EQ(arguments.status, 0) << arguments.output;
+  expectTestsPassed(arguments);
   fs::remove(argumentTests);
 
   // From the shortcut as the Start menu opens it (the shell, given the

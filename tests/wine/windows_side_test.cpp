@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 TEST_F(WineTest, ThePlatformTablesAnswerAsWindowsDoes) {
   const Finished run = runToEnd(windowsTest("platform_tests"));
-  EXPECT_EQ(run.status, 0) << run.output << run.errors;
+  expectTestsPassed(run);
   EXPECT_NE(run.output.find("[  PASSED  ]"), std::string::npos) << run.output;
 }
 
@@ -40,7 +40,7 @@ TEST_P(WindowsArgumentsTest, HoldTheModulePathAndTheWholeCommandLine) {
   fs::copy_file(windowsTest("windows_tests"), program);
 
   const Finished run = runToEnd(program.string());
-  EXPECT_EQ(run.status, 0) << run.output << run.errors;
+  expectTestsPassed(run);
   std::smatch units;
   ASSERT_TRUE(std::regex_search(run.output, units,
                                 std::regex("module path: ([0-9]+) units")))
