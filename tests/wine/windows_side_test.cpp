@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST_F(WineTest, ThePlatformTablesAnswerAsWindowsDoes) {
-  const Finished run = runToEnd(windowsTest("platform_tests"));
+  const Finished run = runToEnd(windowsTest("windows_platform_tests"));
   expectTestsPassed(run);
   EXPECT_NE(run.output.find("[  PASSED  ]"), std::string::npos) << run.output;
 }
@@ -36,8 +36,8 @@ TEST_P(WindowsArgumentsTest, HoldTheModulePathAndTheWholeCommandLine) {
     folder /= std::string(40, 'd');
   folder /= GetParam().leaf;
   fs::create_directories(folder);
-  const fs::path program = folder / "windows_tests.exe";
-  fs::copy_file(windowsTest("windows_tests"), program);
+  const fs::path program = folder / "windows_argument_tests.exe";
+  fs::copy_file(windowsTest("windows_argument_tests"), program);
 
   const Finished run = runToEnd(program.string());
   expectTestsPassed(run);
