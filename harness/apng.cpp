@@ -62,13 +62,13 @@ bool writeAnimatedPng(const std::vector<Image> &frames, int delayMs,
   header += std::string{8, char(indexed ? 3 : 2), 0, 0, 0};
   appendChunk(png, "IHDR", header);
   if (indexed) {
-    std::string colours;
+    std::string colors;
     int index = 0;
     for (auto &[rgb, slot] : palette) {
       slot = index++;
-      appendNumber(colours, rgb, 3);
+      appendNumber(colors, rgb, 3);
     }
-    appendChunk(png, "PLTE", colours);
+    appendChunk(png, "PLTE", colors);
   }
   std::string control;
   appendNumber(control, std::uint32_t(frames.size()));

@@ -26,7 +26,7 @@ bool waitForGrey(const X11Session &x, Window window) {
   });
 }
 
-bool waitForColours(const X11Session &x, Window window) {
+bool waitForColors(const X11Session &x, Window window) {
   return waitUntil([&] {
     const Look look = lookOf(x.grab(window));
     return look.pure > 1000 && look.grey == 0;

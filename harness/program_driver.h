@@ -22,7 +22,7 @@ Look lookOf(const Image &image);
 
 // Waits for the whole cube to take on one look or the other.
 bool waitForGrey(const X11Session &x, Window window);
-bool waitForColours(const X11Session &x, Window window);
+bool waitForColors(const X11Session &x, Window window);
 
 // What a step below waited for and did not see; empty when all went well.
 using Failure = std::string;

@@ -91,7 +91,7 @@ int main(int argc, char *argv[]) {
   save(x.grab(window), directory + "/menu.png");  // the menu on top
   if (Failure failure = chooseEntry(x, menu, 0); !failure.empty())
     return fail(failure);
-  if (!waitForColours(x, window))
+  if (!waitForColors(x, window))
     return fail("Color Material did not colour the faces");
   // A pose that shows more than one of the three colours.
   Image coloured;

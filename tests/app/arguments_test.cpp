@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The argument vector the entry builds for main. The running module's path
-// cannot be chosen on Linux, so GetModuleFileNameW is a stand-in here that
-// serves the case's path with the copy-out rule of current Windows, or
-// with that of Windows XP and Wine, which leave a truncated path without
-// a terminator.
-#include "arguments.h"
-
+// The argument vector the entry builds for main: argument_vector_cases.h's
+// command lines, which Windows' own calls answer alike, and the module
+// paths only a test here can choose. The running module's path cannot be
+// chosen on Linux, so GetModuleFileNameW is a stand-in here that serves
+// the case's path with the copy-out rule of current Windows, or with that
+// of Windows XP and Wine, which leave a truncated path without a
+// terminator.
 #include <gtest/gtest.h>
+#include <windows.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "argument_vector_cases.h"
 #include "truncation.h"
 
 namespace {
@@ -25,6 +26,13 @@ DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
     return size;
   }
   return copyTruncated(modulePath, fileName, size);
+}
+
+// The command lines' module path, as the device has it.
+std::string modulePathAsArgv0() {
+  modulePath = u"\\Windows\\lighting.exe";
+  unterminatedWhenTruncated = false;
+  return "/Windows/lighting.exe";
 }
 
 namespace {
@@ -44,14 +52,7 @@ TEST_P(ArgumentVectorTest, HoldsThePathAndTheWholeCommandLine) {
   const Entry &c = GetParam();
   modulePath = c.path;
   unterminatedWhenTruncated = c.unterminated;
-  char *argv[3] = {};
-  const int argc = app::makeArgumentVector(c.commandLine.c_str(), argv);
-  ASSERT_EQ(argc, c.argv1 ? 2 : 1);
-  EXPECT_EQ(argv[0], c.argv0);
-  EXPECT_STREQ(argv[1], c.argv1);
-  EXPECT_EQ(argv[argc], nullptr);
-  std::free(argv[0]);
-  std::free(argv[1]);
+  argument_vector::expectVector(c.commandLine, c.argv0, c.argv1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,7 +13,7 @@ namespace {
 struct Scene {
   const char *name;
   friend void PrintTo(const Scene &c, std::ostream *out) { *out << c.name; }
-  bool colourMaterial;
+  bool colorMaterial;
   GLfloat rotX, rotY;
 };
 
@@ -21,7 +21,7 @@ class ContextLossTest : public SceneTest,
                         public ::testing::WithParamInterface<Scene> {
  protected:
   Image drawScene() {
-    if (GetParam().colourMaterial) glEnable(GL_COLOR_MATERIAL);
+    if (GetParam().colorMaterial) glEnable(GL_COLOR_MATERIAL);
     app::rotX = GetParam().rotX;
     app::rotY = GetParam().rotY;
     return draw();
@@ -53,11 +53,11 @@ TEST_P(ContextLossTest, NothingIsDrawnWhileTheContextIsLost) {
   EXPECT_NE(draw().at(kSize / 2, kSize / 2), kBlack);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, ContextLossTest,
-    ::testing::Values(Scene{"Grey", false, 30, 40},
-                      Scene{"ColourMaterial", true, 30, 40},
-                      Scene{"ColourMaterialEdgeOn", true, 45, 45}),
-    [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Scenes, ContextLossTest,
+                         ::testing::Values(Scene{"Grey", false, 30, 40},
+                                           Scene{"ColorMaterial", true, 30, 40},
+                                           Scene{"ColorMaterialEdgeOn", true,
+                                                 45, 45}),
+                         [](const auto &info) { return info.param.name; });
 
 }  // namespace

@@ -44,7 +44,7 @@ struct Pose {
   const char *name;
   friend void PrintTo(const Pose &c, std::ostream *out) { *out << c.name; }
   GLfloat rotX, rotY;
-  Rgb colour;  // of the face that turns to the camera, with colour material
+  Rgb color;  // of the face that turns to the camera, with colour material
 };
 
 class PoseTest : public SceneTest,
@@ -56,7 +56,7 @@ TEST_P(PoseTest, ShowsTheFaceTurnedToTheCamera) {
   glEnable(GL_COLOR_MATERIAL);
   app::rotX = GetParam().rotX;
   app::rotY = GetParam().rotY;
-  expectCentredSquare(draw(), GetParam().colour);
+  expectCentredSquare(draw(), GetParam().color);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, PoseTest,

@@ -25,7 +25,7 @@ class ColorMaterialTest : public SceneTest {
   }
 };
 
-TEST_F(ColorMaterialTest, FirstChoiceShowsTheFaceColoursUnderTheSameLight) {
+TEST_F(ColorMaterialTest, FirstChoiceShowsTheFaceColorsUnderTheSameLight) {
   app::menu(app::MENU_COLOR_MATERIAL);
   EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
   expectCentredSquare(drawAt(0, 0), kLitRed);
@@ -41,14 +41,14 @@ TEST_F(ColorMaterialTest, FirstChoiceShowsTheFaceColoursUnderTheSameLight) {
 TEST_F(ColorMaterialTest, SecondChoiceRestoresTheGreyMaterial) {
   const Image grey = drawAt(30, 40);
   app::menu(app::MENU_COLOR_MATERIAL);
-  const Image coloured = drawAt(30, 40);
+  const Image colored = drawAt(30, 40);
   app::menu(app::MENU_COLOR_MATERIAL);
   EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
   const Rgba matGrey{0.6f, 0.6f, 0.6f, 1.0f};
   for (GLenum face : {GL_FRONT, GL_BACK})
     for (GLenum parameter : {GL_AMBIENT, GL_DIFFUSE})
       EXPECT_EQ(material(face, parameter), matGrey);
-  EXPECT_NE(coloured, grey);
+  EXPECT_NE(colored, grey);
   EXPECT_EQ(drawAt(30, 40), grey);
   expectCentredSquare(drawAt(0, 0), kLitGrey);
 }
@@ -64,17 +64,17 @@ class UnknownEntryTest : public ColorMaterialTest,
                          public ::testing::WithParamInterface<bool> {};
 
 TEST_P(UnknownEntryTest, ChangesNothing) {
-  const bool colourMaterial = GetParam();
-  if (colourMaterial) app::menu(app::MENU_COLOR_MATERIAL);
+  const bool colorMaterial = GetParam();
+  if (colorMaterial) app::menu(app::MENU_COLOR_MATERIAL);
   const Image before = drawAt(30, 40);
   const Rgba ambient = material(GL_FRONT, GL_AMBIENT);
   for (int value : {0, 3, -1, 42}) app::menu(value);
-  EXPECT_EQ(bool(glIsEnabled(GL_COLOR_MATERIAL)), colourMaterial);
+  EXPECT_EQ(bool(glIsEnabled(GL_COLOR_MATERIAL)), colorMaterial);
   EXPECT_EQ(material(GL_FRONT, GL_AMBIENT), ambient);
   EXPECT_EQ(drawAt(30, 40), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(ColourMaterial, UnknownEntryTest, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(ColorMaterial, UnknownEntryTest, ::testing::Bool(),
                          [](const auto &info) {
                            return info.param ? "On" : "Off";
                          });

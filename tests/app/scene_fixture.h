@@ -48,13 +48,13 @@ class SceneTest : public GlContextTest {
     return read();
   }
 
-  static void expectCentredSquare(const Image &image, Rgb colour) {
+  static void expectCentredSquare(const Image &image, Rgb color) {
     const int middle = kSize / 2;
-    EXPECT_PRED3(near, image.at(middle, middle), colour, 2)
+    EXPECT_PRED3(near, image.at(middle, middle), color, 2)
         << image.at(middle, middle);
     for (int edge : {kNearFaceFirst, kNearFaceLast}) {
-      EXPECT_PRED3(near, image.at(edge, middle), colour, 2) << "x " << edge;
-      EXPECT_PRED3(near, image.at(middle, edge), colour, 2) << "y " << edge;
+      EXPECT_PRED3(near, image.at(edge, middle), color, 2) << "x " << edge;
+      EXPECT_PRED3(near, image.at(middle, edge), color, 2) << "y " << edge;
     }
     for (int outside : {kNearFaceFirst - 1, kNearFaceLast + 1}) {
       EXPECT_EQ(image.at(outside, middle), kBlack) << "x " << outside;

@@ -16,9 +16,9 @@
 #include <tuple>
 #include <vector>
 
+#include "call_sequence.h"
 #include "egl_context.h"
 #include "gl_calls.h"
-#include "scene.h"
 
 namespace {
 
@@ -314,18 +314,19 @@ TEST_P(Contract, RefusedAsOpenGlEs11Does) {
     (arrayOn ? gl.EnableClientState : gl.DisableClientState)(GL_VERTEX_ARRAY);
     answer.fill(-7);
     pointerAnswer[0] = nullptr;
-    ASSERT_EQ(scenes::enumName(gl.GetError()), "GL_NO_ERROR");
+    ASSERT_EQ(call_sequences::enumName(gl.GetError()), "GL_NO_ERROR");
 
     const Values before = refusal.probe(gl);
     // Twice: the second error is not kept besides the first.
     refusal.call(gl);
     refusal.call(gl);
-    EXPECT_EQ(scenes::enumName(gl.GetError()), scenes::enumName(expected));
-    EXPECT_EQ(scenes::enumName(gl.GetError()), "GL_NO_ERROR");
+    EXPECT_EQ(call_sequences::enumName(gl.GetError()),
+              call_sequences::enumName(expected));
+    EXPECT_EQ(call_sequences::enumName(gl.GetError()), "GL_NO_ERROR");
     if (expected != GL_NO_ERROR && (ofLayer || !refusal.mesaChangesState)) {
       EXPECT_EQ(refusal.probe(gl), before) << "the state changed";
     }
-    EXPECT_EQ(scenes::enumName(gl.GetError()), "GL_NO_ERROR")
+    EXPECT_EQ(call_sequences::enumName(gl.GetError()), "GL_NO_ERROR")
         << "reading the state back";
   }
 }

@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The OpenGL ES 1.1 layer against Mesa's own fixed-function pipeline: each
-// random scene (scene.h) is drawn by the layer over Mesa's OpenGL ES 2 and
-// by Mesa in a desktop compatibility context (and in an OpenGL ES-CM 1.1
-// one where Mesa has it), and the two pictures, and then the state each
-// answers to queries, must agree.
+// random call sequence (call_sequence.h) is drawn by the layer over Mesa's
+// OpenGL ES 2 and by Mesa in a desktop compatibility context (and in an
+// OpenGL ES-CM 1.1 one where Mesa has it), and the two pictures, and then
+// the state each answers to queries, must agree.
 //
-// The suite runs 300 scenes of a fixed seed, in under a second on each
-// kind of context. A longer run, of another seed, by hand (20 000 scenes
+// The suite runs 300 sequences of a fixed seed, in under a second on each
+// kind of context. A longer run, of another seed, by hand (20 000 sequences
 // take some twenty seconds a kind), in build/tests/gles1:
-//   ./gles1_layer_tests --gtest_filter='*Agree*' --seed $RANDOM --scenes 20000
-// (or LIGHTING_SEED and LIGHTING_SCENES in the environment). Scene i of
-// seed N has the seed N + i, which it prints when it fails: --seed that
-// --scenes 1 plays it alone. Its two pictures are then in build/tests/gles1.
+// ./gles1_layer_tests --gtest_filter='*Agree*' --seed $RANDOM --sequences 20000
+// (or LIGHTING_SEED and LIGHTING_SEQUENCES in the environment). Sequence i
+// of seed N has the seed N + i, which it prints when it fails: --seed that
+// --sequences 1 plays it alone. Its two pictures are then in
+// build/tests/gles1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,14 +23,14 @@
 #include <memory>
 #include <sstream>
 
+#include "call_sequence.h"
 #include "egl_context.h"
 #include "gl_calls.h"
 #include "image.h"
-#include "scene.h"
 
 namespace {
 
-using scenes::kSize;
+using call_sequences::kSize;
 
 // The pictures agree at a pixel where either picture's value there is
 // within kSteps in each channel (alpha too) of the other's at the same
@@ -117,7 +118,7 @@ std::string pendingErrors(const GlCalls &gl) {
   std::string errors;
   for (GLenum error = gl.GetError(); error != GL_NO_ERROR;
        error = gl.GetError())
-    errors += (errors.empty() ? "" : ", ") + scenes::enumName(error);
+    errors += (errors.empty() ? "" : ", ") + call_sequences::enumName(error);
   return errors;
 }
 
@@ -139,8 +140,8 @@ class AgainstMesa : public ::testing::TestWithParam<ContextKind> {
     mesaContext_ = std::make_unique<EglContext>(kSize, kSize, GetParam());
     ASSERT_EQ(mesaContext_->error(), "");
     ASSERT_TRUE(driverCalls(mesa_)) << "EGL lacks an entry point";
-    std::cout << "seed " << scenes::run().seed << ", " << scenes::run().scenes
-              << " scenes\n";
+    std::cout << "seed " << call_sequences::run().seed << ", "
+              << call_sequences::run().sequences << " sequences\n";
   }
 
   void TearDown() override {
@@ -148,22 +149,22 @@ class AgainstMesa : public ::testing::TestWithParam<ContextKind> {
     layerContext_.reset();
   }
 
-  // Plays the scene on the layer's context, then on Mesa's; false (and a
+  // Plays the sequence on the layer's context, then on Mesa's; false (and a
   // failure) if either refused a call.
-  bool playBoth(const scenes::Scene &scene, bool draw) {
+  bool playBoth(const call_sequences::CallSequence &sequence, bool draw) {
     for (const auto &[context, gl] : {std::pair{layerContext_.get(), &layer_},
                                       std::pair{mesaContext_.get(), &mesa_}}) {
       if (!context->makeCurrent()) {
         ADD_FAILURE() << "cannot make a context current again";
         return false;
       }
-      scenes::play(scene, scenes::initialState(), *gl);
-      scenes::play(scene, scene.calls, *gl, draw);
+      call_sequences::play(sequence, call_sequences::initialState(), *gl);
+      call_sequences::play(sequence, sequence.calls, *gl, draw);
       const std::string errors = pendingErrors(*gl);
       if (!errors.empty()) {
         ADD_FAILURE() << (gl == &layer_ ? "the layer" : "Mesa")
                       << " refused a call (" << errors << ") in\n"
-                      << scenes::describe(scene);
+                      << call_sequences::describe(sequence);
         return false;
       }
       pictures_[gl == &layer_ ? 0 : 1] = draw ? readPicture(*gl) : RgbaImage{};
@@ -181,28 +182,29 @@ class AgainstMesa : public ::testing::TestWithParam<ContextKind> {
 };
 
 TEST_P(AgainstMesa, PicturesAgree) {
-  const scenes::Run &run = scenes::run();
-  for (int index = 0; index < run.scenes; ++index) {
-    const scenes::Scene scene =
-        scenes::generate(run.seed + std::uint64_t(index),
-                         /*pointLights=*/GetParam() != ContextKind::openGlEs11);
-    if (!playBoth(scene, true)) return;
+  const call_sequences::Run &run = call_sequences::run();
+  for (int index = 0; index < run.sequences; ++index) {
+    const call_sequences::CallSequence sequence = call_sequences::generate(
+        run.seed + std::uint64_t(index),
+        /*pointLights=*/GetParam() != ContextKind::openGlEs11);
+    if (!playBoth(sequence, true)) return;
     const std::vector<std::string> where =
         disagreeing(picture(true), picture(false));
     if (where.empty()) continue;
     const std::string stem = std::string(LIGHTING_PICTURES) + "/gles1-" +
                              nameOf(GetParam()) + "-seed-" +
-                             std::to_string(scene.seed);
+                             std::to_string(sequence.seed);
     writePng(picture(true), stem + "-layer.png");
     writePng(picture(false), stem + "-mesa.png");
     std::string first;
     for (size_t i = 0; i < std::min<size_t>(where.size(), 4); ++i)
       first += "\n  " + where[i];
-    FAIL() << "scene " << index << " of seed " << run.seed << " (alone: --seed "
-           << scene.seed << " --scenes 1): " << where.size()
+    FAIL() << "sequence " << index << " of seed " << run.seed
+           << " (alone: --seed " << sequence.seed
+           << " --sequences 1): " << where.size()
            << " pixels differ, e.g.:" << first << "\npictures: " << stem
            << "-{layer,mesa}.png\n"
-           << scenes::describe(scene);
+           << call_sequences::describe(sequence);
   }
 }
 
@@ -217,9 +219,9 @@ struct Answer {
 // precision but each in its own way (Mesa's glRotatef, for one, builds a
 // rotation about x, y or z without the general formula), agree to within
 // kUlps units in the last place of the larger of their largest element and
-// 1: each product of a scene's few transforms rounds each element by about
+// 1: each product of a sequence's few transforms rounds each element by about
 // a unit of the largest term it sums. The largest difference seen in
-// 50 000 scenes was 6.3 such units.
+// 50 000 sequences was 6.3 such units.
 constexpr float kUlps = 16;
 
 float matrixTolerance(const std::vector<GLfloat> &values) {
@@ -247,8 +249,8 @@ std::vector<Answer> ask(const GlCalls &gl) {
          {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_POSITION}) {
       std::vector<GLfloat> values(4, -7.0f);
       gl.GetLightfv(light, parameter, values.data());
-      answers.push_back({"glGetLightfv(" + scenes::enumName(light) + ", " +
-                             scenes::enumName(parameter) + ")",
+      answers.push_back({"glGetLightfv(" + call_sequences::enumName(light) +
+                             ", " + call_sequences::enumName(parameter) + ")",
                          values, 0});
       if (parameter == GL_POSITION)
         answers.back().tolerance = matrixTolerance(values);
@@ -258,24 +260,26 @@ std::vector<Answer> ask(const GlCalls &gl) {
          {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION, GL_SHININESS}) {
       std::vector<GLfloat> values(parameter == GL_SHININESS ? 1 : 4, -7.0f);
       gl.GetMaterialfv(face, parameter, values.data());
-      answers.push_back({"glGetMaterialfv(" + scenes::enumName(face) + ", " +
-                             scenes::enumName(parameter) + ")",
+      answers.push_back({"glGetMaterialfv(" + call_sequences::enumName(face) +
+                             ", " + call_sequences::enumName(parameter) + ")",
                          values, 0});
     }
   for (GLenum capability :
        {GL_LIGHTING, GL_LIGHT0, GL_LIGHT1, GL_LIGHT2, GL_LIGHT3, GL_LIGHT4,
         GL_LIGHT5, GL_LIGHT6, GL_LIGHT7, GL_COLOR_MATERIAL, GL_NORMALIZE,
         GL_RESCALE_NORMAL, GL_DEPTH_TEST, GL_CULL_FACE, GL_VERTEX_ARRAY})
-    answers.push_back({"glIsEnabled(" + scenes::enumName(capability) + ")",
-                       {float(gl.IsEnabled(capability))},
-                       0});
+    answers.push_back(
+        {"glIsEnabled(" + call_sequences::enumName(capability) + ")",
+         {float(gl.IsEnabled(capability))},
+         0});
   for (GLenum name :
        {GL_MATRIX_MODE, GL_DEPTH_FUNC, GL_CULL_FACE_MODE, GL_FRONT_FACE,
         GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_STRIDE}) {
     GLint value = -7;
     gl.GetIntegerv(name, &value);
-    answers.push_back(
-        {"glGetIntegerv(" + scenes::enumName(name) + ")", {float(value)}, 0});
+    answers.push_back({"glGetIntegerv(" + call_sequences::enumName(name) + ")",
+                       {float(value)},
+                       0});
   }
   return answers;
 }
@@ -289,12 +293,12 @@ std::string listed(const std::vector<GLfloat> &values) {
 }
 
 TEST_P(AgainstMesa, QueriesAgree) {
-  const scenes::Run &run = scenes::run();
-  for (int index = 0; index < run.scenes; ++index) {
-    const scenes::Scene scene =
-        scenes::generate(run.seed + std::uint64_t(index),
-                         /*pointLights=*/GetParam() != ContextKind::openGlEs11);
-    if (!playBoth(scene, false)) return;
+  const call_sequences::Run &run = call_sequences::run();
+  for (int index = 0; index < run.sequences; ++index) {
+    const call_sequences::CallSequence sequence = call_sequences::generate(
+        run.seed + std::uint64_t(index),
+        /*pointLights=*/GetParam() != ContextKind::openGlEs11);
+    if (!playBoth(sequence, false)) return;
     ASSERT_TRUE(layerContext_->makeCurrent());
     const std::vector<Answer> ofLayer = ask(layer_);
     const std::string layerErrors = pendingErrors(layer_);
@@ -315,9 +319,10 @@ TEST_P(AgainstMesa, QueriesAgree) {
     if (!layerErrors.empty())
       differences += "  the layer refused a query: " + layerErrors + "\n";
     if (differences.empty()) continue;
-    FAIL() << "scene " << index << " of seed " << run.seed << " (alone: --seed "
-           << scene.seed << " --scenes 1): the answers differ\n"
-           << differences << scenes::describe(scene);
+    FAIL() << "sequence " << index << " of seed " << run.seed
+           << " (alone: --seed " << sequence.seed
+           << " --sequences 1): the answers differ\n"
+           << differences << call_sequences::describe(sequence);
   }
 }
 
@@ -330,9 +335,9 @@ INSTANTIATE_TEST_SUITE_P(Gles1Layer, AgainstMesa,
 
 int main(int argc, char **argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  if (!scenes::parseRun(argc, argv)) {
+  if (!call_sequences::parseRun(argc, argv)) {
     std::cerr << "usage: " << argv[0]
-              << " [gtest options] [--seed N] [--scenes N]\n";
+              << " [gtest options] [--seed N] [--sequences N]\n";
     return 2;
   }
   return RUN_ALL_TESTS();

@@ -87,9 +87,9 @@ TEST_F(InteractionTest, LeftClickOpensTheMenuWithItsTwoEntries) {
   if (HasFailure()) saveForLooking(image, "menu");
 }
 
-TEST_F(InteractionTest, ColorMaterialTogglesTheFaceColoursAndBack) {
+TEST_F(InteractionTest, ColorMaterialTogglesTheFaceColorsAndBack) {
   ASSERT_EQ(chooseColorMaterial(*x_, window_), "");
-  EXPECT_TRUE(waitForColours(*x_, window_));
+  EXPECT_TRUE(waitForColors(*x_, window_));
   ASSERT_EQ(chooseColorMaterial(*x_, window_), "");
   EXPECT_TRUE(waitForGrey(*x_, window_));
   EXPECT_FALSE(program_->wait(0ms).has_value());
@@ -106,7 +106,7 @@ TEST_F(InteractionTest, QuitEntryEndsWithStatusZero) {
 // a second click on an entry; or a press that opens it, a drag with the
 // button held, and the release on an entry, or beside the menu, which
 // closes it choosing nothing, as desktop toolkits do.
-enum class Outcome { ColoursOn, Quits, ClosesChoosingNothing };
+enum class Outcome { ColorsOn, Quits, ClosesChoosingNothing };
 
 struct Gesture {
   const char *name;
@@ -157,8 +157,8 @@ TEST_P(MenuGestureTest, ChoosesTheEntryUnderThePointer) {
     ASSERT_EQ(chooseEntry(*x_, menu, gesture.entry, kEntries), "");
   }
   switch (gesture.outcome) {
-    case Outcome::ColoursOn:
-      EXPECT_TRUE(waitForColours(*x_, window_));
+    case Outcome::ColorsOn:
+      EXPECT_TRUE(waitForColors(*x_, window_));
       break;
     case Outcome::Quits:
       EXPECT_EQ(program_->wait(10s), 0);
@@ -176,9 +176,9 @@ TEST_P(MenuGestureTest, ChoosesTheEntryUnderThePointer) {
 INSTANTIATE_TEST_SUITE_P(
     Gestures, MenuGestureTest,
     ::testing::Values(
-        Gesture{"ClickThenClickOnColorMaterial", false, 0, Outcome::ColoursOn},
+        Gesture{"ClickThenClickOnColorMaterial", false, 0, Outcome::ColorsOn},
         Gesture{"ClickThenClickOnQuit", false, 1, Outcome::Quits},
-        Gesture{"DragOntoColorMaterial", true, 0, Outcome::ColoursOn},
+        Gesture{"DragOntoColorMaterial", true, 0, Outcome::ColorsOn},
         Gesture{"DragOntoQuit", true, 1, Outcome::Quits},
         Gesture{"DragBeside", true, -1, Outcome::ClosesChoosingNothing}),
     [](const auto &info) { return info.param.name; });
@@ -189,13 +189,13 @@ class UpKeyTest : public InteractionTest,
 TEST_P(UpKeyTest, EndsWithStatusZeroAtOnce) {
   if (GetParam()) {
     ASSERT_EQ(chooseColorMaterial(*x_, window_), "");
-    ASSERT_TRUE(waitForColours(*x_, window_));
+    ASSERT_TRUE(waitForColors(*x_, window_));
   }
   pressUp();
   EXPECT_EQ(program_->wait(5s), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(ColourMaterial, UpKeyTest,
+INSTANTIATE_TEST_SUITE_P(ColorMaterial, UpKeyTest,
                          ::testing::Values(false, true),  // Xlib: Bool
                          [](const auto &info) {
                            return info.param ? "On" : "Off";

@@ -42,20 +42,14 @@ class StartRoundTest : public SingleInstanceTest,
                        public ::testing::WithParamInterface<StartRound> {};
 
 // All starts but one find the window of the one that opened it, bring it
-// forward and end with 0, whether it was on the screen yet or not.
+// forward and end with 0.
 TEST_P(StartRoundTest, OpensOneWindowAndTheOtherStartsBringItForward) {
-  for (int round = 1; round <= GetParam().rounds; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    auto starts = startRound(GetParam(),
-                             [&](StartGate *gate) { return start({}, gate); });
-    const Window window = expectOneWindow(*x_, starts, 20s);
-    ASSERT_NE(window, None);
-    EXPECT_EQ(x_->activationRequests(window), int(starts.size()) - 1)
-        << "each later start brings the window forward";
-
-    x_->requestClose(window);
-    for (auto &start : starts) EXPECT_EQ(start->wait(10s), 0);
-  }
+  expectStartRoundsOpenOneWindow(
+      *x_, GetParam(), [&](StartGate *gate) { return start({}, gate); }, 20s,
+      [&](Window window, int starts) {
+        EXPECT_EQ(x_->activationRequests(window), starts - 1)
+            << "each later start brings the window forward";
+      });
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -104,8 +104,8 @@ bool soak(const Options &options) {
     if (Failure failure = chooseColorMaterial(x, window); !failure.empty())
       return fail(failure);
     if (choice % 100 == 0 || choice == options.choices) {
-      const bool coloured = choice % 2 == 1;
-      if (!(coloured ? waitForColours(x, window) : waitForGrey(x, window)))
+      const bool colored = choice % 2 == 1;
+      if (!(colored ? waitForColors(x, window) : waitForGrey(x, window)))
         return fail("the picture does not follow the choices");
     }
   }
@@ -116,8 +116,8 @@ bool soak(const Options &options) {
     if (!frames.waitForFrame(5s)) return fail("the frames stopped");
   const long residentAtEnd = residentKiB(program.pid());
 
-  const bool coloured = options.choices % 2 == 1;
-  if (!(coloured ? waitForColours(x, window) : waitForGrey(x, window)))
+  const bool colored = options.choices % 2 == 1;
+  if (!(colored ? waitForColors(x, window) : waitForGrey(x, window)))
     return fail("the picture at the end is not what the choices say");
   std::printf(
       "| soak | %ld frames, %d choices, %d resizes | resident %ld KiB "

@@ -113,6 +113,28 @@ inline Window expectOneWindow(const X11Session &x,
   return windows[0];
 }
 
+// Rounds of starts that come close together: in each, every start but one
+// finds the window of the one that opened it and ends with 0, whether it
+// was on the screen yet or not, and closing the window ends that one with
+// 0 too. `start` launches one start, held at the gate if given one;
+// `checkWindow` checks what else the system shows of the one window, given
+// how many starts the round made.
+using WindowCheck = std::function<void(Window, int starts)>;
+inline void expectStartRoundsOpenOneWindow(
+    const X11Session &x, const StartRound &r, const Start &start,
+    std::chrono::milliseconds patience, const WindowCheck &checkWindow = {}) {
+  for (int round = 1; round <= r.rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    auto starts = startRound(r, start);
+    const Window window = expectOneWindow(x, starts, patience);
+    ASSERT_NE(window, None);
+    if (checkWindow) checkWindow(window, int(starts.size()));
+
+    x.requestClose(window);
+    for (auto &one : starts) EXPECT_EQ(one->wait(std::chrono::seconds(10)), 0);
+  }
+}
+
 // The refresh rate of the test's displays: Xvfb reports none, and the
 // program then takes 60 Hz; Xwayland reports 59.38 Hz under the tests'
 // weston.

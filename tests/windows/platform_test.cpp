@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "../../platform/windows/user32_calls.h"
-#include "../platform/code_page_cases.h"
+#include "../platform/code_page_cases.h"  // its tests, of CP_UTF8
 #include "../platform/module_path_cases.h"
 #include "../platform/window_lookup_cases.h"
+
+UINT codePageUnderTest() { return CP_UTF8; }
 
 namespace {
 
@@ -30,60 +32,6 @@ bool underWine() {
   return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") !=
          nullptr;
 }
-
-// WideCharToMultiByte, to UTF-8 (the layer's ANSI code page).
-
-class WindowsCodePageTest : public ::testing::TestWithParam<Conversion> {};
-
-TEST_P(WindowsCodePageTest, ConvertsThroughTheTerminator) {
-  const Conversion &c = GetParam();
-  const wchar_t *text = wide(c.text.c_str());
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  ASSERT_EQ(size, int(c.utf8.size() + 1));
-  std::string out(size_t(size), 'x');
-  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr,
-                                nullptr),
-            size);
-  EXPECT_EQ(out, c.utf8 + '\0');
-}
-
-TEST_P(WindowsCodePageTest, ExplicitLengthCountsNoTerminator) {
-  const Conversion &c = GetParam();
-  std::string out(c.utf8.size() + 4, 'x');
-  EXPECT_EQ(
-      WideCharToMultiByte(CP_UTF8, 0, wide(c.text.data()), int(c.text.size()),
-                          out.data(), int(out.size()), nullptr, nullptr),
-      int(c.utf8.size()));
-  EXPECT_EQ(out.substr(0, c.utf8.size()), c.utf8);
-}
-
-TEST_P(WindowsCodePageTest, OneByteShortFailsWithinTheBuffer) {
-  const Conversion &c = GetParam();
-  const int fits = int(c.utf8.size() + 1);
-  std::string out(size_t(fits), '#');
-  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, wide(c.text.c_str()), -1,
-                                out.data(), fits - 1, nullptr, nullptr),
-            fits == 1 ? 1 : 0);
-  EXPECT_EQ(out.back(), '#');
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, WindowsCodePageTest,
-                         ::testing::ValuesIn(conversions()),
-                         [](const auto &info) { return info.param.name; });
-
-class WindowsNegativeLengthTest : public ::testing::TestWithParam<int> {};
-
-TEST_P(WindowsNegativeLengthTest, ConvertsThroughTheTerminator) {
-  char out[8] = {};
-  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, L"ab", GetParam(), out, 8, nullptr,
-                                nullptr),
-            3);
-  EXPECT_STREQ(out, "ab");
-}
-
-INSTANTIATE_TEST_SUITE_P(Lengths, WindowsNegativeLengthTest,
-                         ::testing::ValuesIn(negativeLengths()));
 
 // GetModuleFileNameW.
 

@@ -145,10 +145,10 @@ TEST_P(InstalledStartTest, OpensTheCubeAndASecondStartBringsItForward) {
   ASSERT_EQ(install(package(), GetParam().nonAsciiFolder ? folder : ""), 0);
   // The argument vector, from inside a process in the installed folder
   // with the program's manifest: every letter kept.
-  const fs::path argumentTests = onHost(folder) / "windows_tests.exe";
-  fs::copy_file(windowsTest("windows_tests"), argumentTests);
+  const fs::path argumentTests = onHost(folder) / "windows_argument_tests.exe";
+  fs::copy_file(windowsTest("windows_argument_tests"), argumentTests);
   const Finished arguments = runToEnd(argumentTests.string());
-  EXPECT_EQ(arguments.status, 0) << arguments.output;
+  expectTestsPassed(arguments);
   fs::remove(argumentTests);
 
   // From the shortcut as the Start menu opens it (the shell, given the

@@ -28,12 +28,12 @@ TEST_F(WineTest, DrawsAtTheDisplaysPaceWithASmallPartOfACore) {
   expectDisplaysPace(server_.display(), window, program->pid());
 }
 
-TEST_F(WineTest, ColorMaterialTogglesTheFaceColoursAndBack) {
+TEST_F(WineTest, ColorMaterialTogglesTheFaceColorsAndBack) {
   std::unique_ptr<Process> program;
   const Window window = startAndWaitForCube(program);
   ASSERT_NE(window, None);
   ASSERT_EQ(chooseColorMaterial(*x_, window), "");
-  EXPECT_TRUE(waitForColours(*x_, window));
+  EXPECT_TRUE(waitForColors(*x_, window));
   ASSERT_EQ(chooseColorMaterial(*x_, window), "");
   EXPECT_TRUE(waitForGrey(*x_, window));
   EXPECT_FALSE(program->wait(0ms).has_value()) << "it runs on";

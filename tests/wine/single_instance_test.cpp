@@ -36,17 +36,10 @@ class WineStartRoundTest : public WineSingleInstanceTest,
                            public ::testing::WithParamInterface<StartRound> {};
 
 // All starts but one find the window of the one that opened it and end
-// with 0, whether it was on the screen yet or not.
+// with 0. (Forward is the foreground window, which the test above asks.)
 TEST_P(WineStartRoundTest, OpensOneWindowAndTheOtherStartsEnd) {
-  for (int round = 1; round <= GetParam().rounds; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    auto starts = startRound(GetParam(),
-                             [&](StartGate *gate) { return start({}, gate); });
-    const Window window = expectOneWindow(*x_, starts, 30s);
-    ASSERT_NE(window, None);
-    x_->requestClose(window);
-    for (auto &start : starts) EXPECT_EQ(start->wait(10s), 0);
-  }
+  expectStartRoundsOpenOneWindow(
+      *x_, GetParam(), [&](StartGate *gate) { return start({}, gate); }, 30s);
 }
 
 INSTANTIATE_TEST_SUITE_P(

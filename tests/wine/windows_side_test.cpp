@@ -14,8 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST_F(WineTest, ThePlatformTablesAnswerAsWindowsDoes) {
-  const Finished run = runToEnd(windowsTest("platform_tests"));
-  EXPECT_EQ(run.status, 0) << run.output << run.errors;
+  const Finished run = runToEnd(windowsTest("windows_platform_tests"));
+  expectTestsPassed(run);
   EXPECT_NE(run.output.find("[  PASSED  ]"), std::string::npos) << run.output;
 }
 
@@ -36,11 +36,11 @@ TEST_P(WindowsArgumentsTest, HoldTheModulePathAndTheWholeCommandLine) {
     folder /= std::string(40, 'd');
   folder /= GetParam().leaf;
   fs::create_directories(folder);
-  const fs::path program = folder / "windows_tests.exe";
-  fs::copy_file(windowsTest("windows_tests"), program);
+  const fs::path program = folder / "windows_argument_tests.exe";
+  fs::copy_file(windowsTest("windows_argument_tests"), program);
 
   const Finished run = runToEnd(program.string());
-  EXPECT_EQ(run.status, 0) << run.output << run.errors;
+  expectTestsPassed(run);
   std::smatch units;
   ASSERT_TRUE(std::regex_search(run.output, units,
                                 std::regex("module path: ([0-9]+) units")))

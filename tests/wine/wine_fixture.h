@@ -35,6 +35,21 @@ inline constexpr char kNonAsciiFolder[] =
 inline const std::string kWindowsPackage =
     "lighting-" LIGHTING_VERSION "-windows-x86_64";
 
+// A tests/windows/ GoogleTest program's run ended with all its tests
+// passed; else the test fails with its report, whose "[  SKIPPED ]" marks
+// are reworded: CTest would take them for this test's own skip, and hide
+// the failure.
+inline void expectTestsPassed(const Finished &run) {
+  auto quoted = [](std::string text) {
+    const std::string mark = "[  SKIPPED ]";
+    for (size_t at = text.find(mark); at != std::string::npos;
+         at = text.find(mark, at))
+      text.replace(at, mark.size(), "[  skipped ]");
+    return text;
+  };
+  EXPECT_EQ(run.status, 0) << quoted(run.output) << quoted(run.errors);
+}
+
 class WineTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: MIT
-// Writing a scene out as C, one call a line.
+// Writing a sequence out as C, one call a line.
 #include <array>
 #include <cstdio>
 #include <sstream>
 
-#include "scene.h"
+#include "call_sequence.h"
 
-namespace scenes {
+namespace call_sequences {
 
 namespace {
 
 const char *opName(Op op) {
   switch (op) {
-#define SCENES_NAME(op, entry, arguments) \
-  case Op::op:                            \
+#define CALL_SEQUENCE_NAME(op, entry, arguments) \
+  case Op::op:                                   \
     return "gl" #entry;
-    SCENES_CALLS(SCENES_NAME)
-#undef SCENES_NAME
+    CALL_SEQUENCE_CALLS(CALL_SEQUENCE_NAME)
+#undef CALL_SEQUENCE_NAME
   }
   return "?";
 }
@@ -81,13 +81,13 @@ std::string describe(const Call &call) {
   return std::string(opName(call.op)) + "(" + args + ");";
 }
 
-std::string describe(const Scene &scene) {
+std::string describe(const CallSequence &sequence) {
   std::ostringstream out;
-  out << "// seed " << scene.seed
-      << (scene.pointLights ? "" : ", directional lights only")
+  out << "// seed " << sequence.seed
+      << (sequence.pointLights ? "" : ", directional lights only")
       << ", after the calls that set the initial state\n";
-  for (const Call &call : scene.calls) out << describe(call) << "\n";
-  out << "// vertices: {" << list(scene.vertices) << "}\n";
+  for (const Call &call : sequence.calls) out << describe(call) << "\n";
+  out << "// vertices: {" << list(sequence.vertices) << "}\n";
   return out.str();
 }
 
@@ -137,4 +137,4 @@ std::string enumName(GLenum value) {
   return text;
 }
 
-}  // namespace scenes
+}  // namespace call_sequences

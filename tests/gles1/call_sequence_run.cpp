@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The run's seed and count of scenes, from the command line or the
+// The run's seed and count of sequences, from the command line or the
 // environment.
 #include <cstdlib>
 #include <cstring>
 
-#include "scene.h"
+#include "call_sequence.h"
 
-namespace scenes {
+namespace call_sequences {
 
 Run &run() {
   static Run theRun = [] {
     Run r;
     if (const char *seed = std::getenv("LIGHTING_SEED"))
       r.seed = std::strtoull(seed, nullptr, 10);
-    if (const char *count = std::getenv("LIGHTING_SCENES"))
-      r.scenes = std::atoi(count);
+    if (const char *count = std::getenv("LIGHTING_SEQUENCES"))
+      r.sequences = std::atoi(count);
     return r;
   }();
   return theRun;
@@ -24,7 +24,7 @@ bool parseRun(int &argc, char **argv) {
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     const bool seed = std::strcmp(argv[i], "--seed") == 0;
-    const bool count = std::strcmp(argv[i], "--scenes") == 0;
+    const bool count = std::strcmp(argv[i], "--sequences") == 0;
     if (!seed && !count) {
       argv[kept++] = argv[i];
       continue;
@@ -36,11 +36,11 @@ bool parseRun(int &argc, char **argv) {
     if (seed)
       run().seed = value;
     else
-      run().scenes = int(value);
+      run().sequences = int(value);
   }
   argc = kept;
   argv[argc] = nullptr;
   return true;
 }
 
-}  // namespace scenes
+}  // namespace call_sequences

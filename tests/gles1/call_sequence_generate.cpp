@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Drawing a scene from its seed, and the calls of the initial state.
+// Drawing a sequence from its seed, and the calls of the initial state.
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "scene.h"
+#include "call_sequence.h"
 
-namespace scenes {
+namespace call_sequences {
 
 namespace {
 
@@ -82,25 +82,25 @@ std::vector<GLfloat> affine(Random &random) {
   }
 }
 
-void addTransform(Random &random, Scene &scene) {
+void addTransform(Random &random, CallSequence &sequence) {
   switch (random.below(6)) {
     case 0:
-      scene.calls.push_back(enumCall(Op::loadIdentity));
+      sequence.calls.push_back(enumCall(Op::loadIdentity));
       break;
     case 1:
-      scene.calls.push_back(floatCall(Op::loadMatrix, affine(random)));
+      sequence.calls.push_back(floatCall(Op::loadMatrix, affine(random)));
       break;
     case 2:
-      scene.calls.push_back(floatCall(Op::multMatrix, affine(random)));
+      sequence.calls.push_back(floatCall(Op::multMatrix, affine(random)));
       break;
     case 3: {
       std::vector<GLfloat> values = direction(random, 0.1f);
       values.insert(values.begin(), random.uniform(-360, 360));
-      scene.calls.push_back(floatCall(Op::rotate, values));
+      sequence.calls.push_back(floatCall(Op::rotate, values));
       break;
     }
     case 4:
-      scene.calls.push_back(
+      sequence.calls.push_back(
           floatCall(Op::translate,
                     {random.uniform(-0.5f, 0.5f), random.uniform(-0.5f, 0.5f),
                      random.uniform(-0.5f, 0.5f)}));
@@ -113,7 +113,7 @@ void addTransform(Random &random, Scene &scene) {
         return random.chance(0.2) ? -size : size;
       };
       const float uniform = factor();
-      scene.calls.push_back(
+      sequence.calls.push_back(
           random.chance(0.3)
               ? floatCall(Op::scale, {uniform, uniform, uniform})
               : floatCall(Op::scale, {factor(), factor(), factor()}));
@@ -121,7 +121,7 @@ void addTransform(Random &random, Scene &scene) {
   }
 }
 
-void addLight(Random &random, Scene &scene, GLenum parameter = 0) {
+void addLight(Random &random, CallSequence &sequence, GLenum parameter = 0) {
   const GLenum light = GL_LIGHT0 + GLenum(random.below(8));
   static constexpr std::array<GLenum, 4> kParameters{GL_AMBIENT, GL_DIFFUSE,
                                                      GL_SPECULAR, GL_POSITION};
@@ -129,7 +129,7 @@ void addLight(Random &random, Scene &scene, GLenum parameter = 0) {
   std::vector<GLfloat> values;
   if (parameter == GL_POSITION) {
     values = direction(random, 0.1f);
-    if (!scene.pointLights || random.chance(0.5)) {
+    if (!sequence.pointLights || random.chance(0.5)) {
       values.push_back(0);  // directional
     } else {
       for (float &v : values) v *= 3;
@@ -138,10 +138,10 @@ void addLight(Random &random, Scene &scene, GLenum parameter = 0) {
   } else {
     values = randomColor(random, 0, parameter == GL_AMBIENT ? 0.4f : 1);
   }
-  scene.calls.push_back({Op::light, light, parameter, values, {}});
+  sequence.calls.push_back({Op::light, light, parameter, values, {}});
 }
 
-void addMaterial(Random &random, Scene &scene) {
+void addMaterial(Random &random, CallSequence &sequence) {
   static constexpr std::array<GLenum, 6> kParameters{
       GL_AMBIENT,  GL_DIFFUSE,  GL_AMBIENT_AND_DIFFUSE,
       GL_SPECULAR, GL_EMISSION, GL_SHININESS};
@@ -151,28 +151,28 @@ void addMaterial(Random &random, Scene &scene) {
           ? std::vector<GLfloat>{random.chance(0.1) ? 0.0f
                                                     : random.uniform(0, 128)}
           : randomColor(random, 0, parameter == GL_EMISSION ? 0.3f : 1);
-  scene.calls.push_back(
+  sequence.calls.push_back(
       {Op::material, GL_FRONT_AND_BACK, parameter, values, {}});
 }
 
-void addCapability(Random &random, Scene &scene) {
+void addCapability(Random &random, CallSequence &sequence) {
   static constexpr std::array<GLenum, 7> kCapabilities{
       GL_LIGHTING,   GL_COLOR_MATERIAL, GL_NORMALIZE, GL_RESCALE_NORMAL,
       GL_DEPTH_TEST, GL_CULL_FACE,      GL_LIGHT0};
   GLenum capability = random.pick(kCapabilities);
   if (capability == GL_LIGHT0) capability += GLenum(random.below(8));
   const bool on = random.chance(0.6);
-  scene.calls.push_back(enumCall(on ? Op::enable : Op::disable, capability));
+  sequence.calls.push_back(enumCall(on ? Op::enable : Op::disable, capability));
   // Colour material makes the material's ambient and diffuse the current
   // colour from its enabling on. Mesa 22 (Debian 12's) does so only if no
   // glMaterialfv came before, and after that only for a glColor4f of a
   // colour other than the last it took: a new colour right after the
   // enabling keeps it to OpenGL ES 1.1 (no colour drawn ever repeats).
   if (on && capability == GL_COLOR_MATERIAL)
-    scene.calls.push_back(floatCall(Op::color, randomColor(random)));
+    sequence.calls.push_back(floatCall(Op::color, randomColor(random)));
 }
 
-void addStateChange(Random &random, Scene &scene) {
+void addStateChange(Random &random, CallSequence &sequence) {
   static constexpr std::array<GLenum, 8> kDepthFunctions{
       GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
       GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
@@ -182,34 +182,35 @@ void addStateChange(Random &random, Scene &scene) {
   switch (random.below(10)) {
     case 0:
     case 1:
-      return addTransform(random, scene);
+      return addTransform(random, sequence);
     case 2:
     case 3:
-      return addLight(random, scene);
+      return addLight(random, sequence);
     case 4:
     case 5:
-      return addMaterial(random, scene);
+      return addMaterial(random, sequence);
     case 6:
     case 7:
-      return addCapability(random, scene);
+      return addCapability(random, sequence);
     case 8:
-      return scene.calls.push_back(floatCall(Op::color, randomColor(random)));
+      return sequence.calls.push_back(
+          floatCall(Op::color, randomColor(random)));
     default:
       switch (random.below(3)) {
         case 0:
-          return scene.calls.push_back(
+          return sequence.calls.push_back(
               enumCall(Op::depthFunc, random.pick(kDepthFunctions)));
         case 1:
-          return scene.calls.push_back(
+          return sequence.calls.push_back(
               enumCall(Op::cullFace, random.pick(kFaces)));
         default:
-          return scene.calls.push_back(
+          return sequence.calls.push_back(
               enumCall(Op::frontFace, random.pick(kWindings)));
       }
   }
 }
 
-// The scene's own reckoning of the modelview, in double precision.
+// The sequence's own reckoning of the modelview, in double precision.
 using Matrix4 = std::array<double, 16>;  // column-major
 
 Matrix4 multiplied(const Matrix4 &a, const Matrix4 &b) {
@@ -280,8 +281,9 @@ Matrix4 modelviewAfter(const std::vector<Call> &calls) {
 // for a finite x, and the layer's shader and Mesa clamp a NaN each its own
 // way. So the normal is shortened to at most 1.5 in eye space, rescaled or
 // not (1.5 to the 128th is 3e22).
-void shortenForModelview(const Scene &scene, std::vector<GLfloat> &normal) {
-  const Matrix4 m = modelviewAfter(scene.calls);
+void shortenForModelview(const CallSequence &sequence,
+                         std::vector<GLfloat> &normal) {
+  const Matrix4 m = modelviewAfter(sequence.calls);
   auto at = [&m](int row, int column) { return m[size_t(4 * column + row)]; };
   double cofactor[3][3], det = 0;
   for (int row = 0; row < 3; ++row)
@@ -313,7 +315,7 @@ void shortenForModelview(const Scene &scene, std::vector<GLfloat> &normal) {
 // One glDrawArrays of a few primitives of a random kind, from an array of
 // 2, 3 or 4 floats a vertex, packed or strided, that starts with vertices
 // not drawn (first > 0), with its own normal and, often, colour.
-void addShape(Random &random, Scene &scene) {
+void addShape(Random &random, CallSequence &sequence) {
   static constexpr std::array<GLenum, 7> kModes{
       GL_POINTS,    GL_LINES,          GL_LINE_STRIP,  GL_LINE_LOOP,
       GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
@@ -343,12 +345,12 @@ void addShape(Random &random, Scene &scene) {
         normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
     for (float &v : normal) v /= length;
   }
-  shortenForModelview(scene, normal);
-  scene.calls.push_back(floatCall(Op::normal, normal));
+  shortenForModelview(sequence, normal);
+  sequence.calls.push_back(floatCall(Op::normal, normal));
   if (random.chance(0.6))
-    scene.calls.push_back(floatCall(Op::color, randomColor(random)));
+    sequence.calls.push_back(floatCall(Op::color, randomColor(random)));
 
-  const int offset = int(scene.vertices.size());
+  const int offset = int(sequence.vertices.size());
   const float centre[3] = {random.uniform(-0.6f, 0.6f),
                            random.uniform(-0.6f, 0.6f),
                            random.uniform(-0.6f, 0.6f)};
@@ -359,12 +361,13 @@ void addShape(Random &random, Scene &scene) {
   // points, each divided by its own w.
   for (int vertex = 0; vertex < first + count; ++vertex) {
     for (int i = 0; i < size; ++i)
-      scene.vertices.push_back(
+      sequence.vertices.push_back(
           i < 3 ? centre[i] + random.uniform(-spread, spread) : 1.0f);
-    for (int i = 0; i < padding; ++i) scene.vertices.push_back(-99.0f);
+    for (int i = 0; i < padding; ++i) sequence.vertices.push_back(-99.0f);
   }
-  scene.calls.push_back({Op::vertexPointer, 0, 0, {}, {size, stride, offset}});
-  scene.calls.push_back({Op::drawArrays, mode, 0, {}, {first, count}});
+  sequence.calls.push_back(
+      {Op::vertexPointer, 0, 0, {}, {size, stride, offset}});
+  sequence.calls.push_back({Op::drawArrays, mode, 0, {}, {first, count}});
 }
 
 // Column-major projections of random extents, as glOrthof (depth from -4
@@ -395,66 +398,67 @@ std::vector<GLfloat> frustum(Random &random) {
   return m;
 }
 
-void addProjection(Random &random, Scene &scene) {
-  scene.calls.push_back(enumCall(Op::matrixMode, GL_PROJECTION));
+void addProjection(Random &random, CallSequence &sequence) {
+  sequence.calls.push_back(enumCall(Op::matrixMode, GL_PROJECTION));
   switch (random.below(3)) {
     case 0:  // clip space is eye space
       break;
     case 1:
-      scene.calls.push_back(floatCall(Op::loadMatrix, ortho(random)));
+      sequence.calls.push_back(floatCall(Op::loadMatrix, ortho(random)));
       break;
     default:
-      scene.calls.push_back(floatCall(Op::loadMatrix, frustum(random)));
-      scene.calls.push_back(floatCall(Op::translate, {0, 0, -3}));
+      sequence.calls.push_back(floatCall(Op::loadMatrix, frustum(random)));
+      sequence.calls.push_back(floatCall(Op::translate, {0, 0, -3}));
   }
   if (random.chance(0.3))
-    scene.calls.push_back(
+    sequence.calls.push_back(
         floatCall(Op::rotate, {random.uniform(-30, 30), random.uniform(-1, 1),
                                random.uniform(-1, 1), 1}));
   // A light's position goes to eye space by the modelview, whatever the
   // matrix mode.
-  if (random.chance(0.3)) addLight(random, scene, GL_POSITION);
-  scene.calls.push_back(enumCall(Op::matrixMode, GL_MODELVIEW));
+  if (random.chance(0.3)) addLight(random, sequence, GL_POSITION);
+  sequence.calls.push_back(enumCall(Op::matrixMode, GL_MODELVIEW));
 }
 
 }  // namespace
 
-Scene generate(std::uint64_t seed, bool pointLights) {
+CallSequence generate(std::uint64_t seed, bool pointLights) {
   Random random(seed);
-  Scene scene;
-  scene.seed = seed;
-  scene.pointLights = pointLights;
-  scene.calls.push_back(
+  CallSequence sequence;
+  sequence.seed = seed;
+  sequence.pointLights = pointLights;
+  sequence.calls.push_back(
       floatCall(Op::clearColor, randomColor(random, 0, 0.5f)));
-  scene.calls.push_back(floatCall(Op::clearDepth, {random.uniform(0.5f, 1)}));
-  scene.calls.push_back(
+  sequence.calls.push_back(
+      floatCall(Op::clearDepth, {random.uniform(0.5f, 1)}));
+  sequence.calls.push_back(
       enumCall(Op::clear, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
-  addProjection(random, scene);
+  addProjection(random, sequence);
   // Mostly lit, by a light or two of their own colours at first (all but
-  // light 0 start black), more as the scene goes on; and often shiny.
+  // light 0 start black), more as the sequence goes on; and often shiny.
   if (random.chance(0.8)) {
-    scene.calls.push_back(enumCall(Op::enable, GL_LIGHTING));
+    sequence.calls.push_back(enumCall(Op::enable, GL_LIGHTING));
     for (int i = random.between(1, 2); i > 0; --i) {
       const GLenum light = GL_LIGHT0 + GLenum(random.below(8));
-      scene.calls.push_back(enumCall(Op::enable, light));
+      sequence.calls.push_back(enumCall(Op::enable, light));
       for (GLenum parameter : {GL_DIFFUSE, GL_SPECULAR})
         if (random.chance(0.7))
-          scene.calls.push_back(
+          sequence.calls.push_back(
               {Op::light, light, parameter, randomColor(random), {}});
     }
     if (random.chance(0.6))
-      scene.calls.push_back({Op::material,
-                             GL_FRONT_AND_BACK,
-                             GL_SPECULAR,
-                             randomColor(random),
-                             {}});
+      sequence.calls.push_back({Op::material,
+                                GL_FRONT_AND_BACK,
+                                GL_SPECULAR,
+                                randomColor(random),
+                                {}});
   }
   for (int shapes = random.between(1, 4); shapes > 0; --shapes) {
     for (int changes = random.between(1, 7); changes > 0; --changes)
-      addStateChange(random, scene);
-    addShape(random, scene);
+      addStateChange(random, sequence);
+    addShape(random, sequence);
   }
-  return scene;
+  return sequence;
 }
 
 const std::vector<Call> &initialState() {
@@ -495,4 +499,4 @@ const std::vector<Call> &initialState() {
   return calls;
 }
 
-}  // namespace scenes
+}  // namespace call_sequences
