@@ -1,25 +1,16 @@
 // SPDX-License-Identifier: MIT
-// One start at a time per X display, from before the single-instance
-// lookup until the start's toolkit window carries its class: a start that
-// comes while another is on its way finds that start's window.
+// The start lock on the Linux desktop (backend.h): one start at a time per
+// X display, a kernel lock on a file of the display's in the user's
+// runtime folder. takeStartLock reads DISPLAY and XDG_RUNTIME_DIR; a start
+// goes on without the lock when there is no display or no folder for it
+// (the toolkit then says why it cannot start, or the start goes on as it
+// would on its own).
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string>
 
-// How long a start waits for a holder that neither names a window nor
-// ends (stopped, stuck) before it goes on without the lock.
-inline constexpr std::chrono::seconds kStartLockPatience{5};
-
-// Waits for the lock of the display named by DISPLAY and takes it; goes
-// on without it past the patience, or when there is no display or no
-// folder for the lock (the toolkit then says why it cannot start, or the
-// start goes on as it would on its own).
-void takeStartLock();
-
-// Lets the next start go on; nothing if the lock is not held.
-void releaseStartLock();
+#include "backend.h"  // takeStartLock, releaseStartLock, their patience
 
 // The display a DISPLAY value names, one name however it is written:
 // the host (empty for this machine's own server, reached by its local
