@@ -3,20 +3,17 @@
 // device's toolkit registers them, so that FindWindowW can find them (and
 // the process and the icon, glut_window_properties.cpp).
 //
-// freeglut sets no WM_CLASS. The program defines XCreateWindow itself, and
-// the dynamic linker lets that definition stand in for libX11's in the
-// toolkit's calls too: it creates the window with libX11's function and
-// names the class at once, before the window is ever mapped. Only
-// top-level windows are named, not the toolkit's menus (override-redirect),
-// which are remembered instead, until XDestroyWindow (which stands in for
-// libX11's likewise) ends them. Once the name is on the server, the next
-// start may look: the start lock is released.
-#include <dlfcn.h>
-
+// freeglut sets no WM_CLASS. The stand-in for XCreateWindow (x11_calls.h)
+// creates the window with libX11's function and names the class at once,
+// before the window is ever mapped. Only top-level windows are named, not
+// the toolkit's menus (override-redirect), which are remembered instead,
+// until the stand-in for XDestroyWindow forgets them. Once the name is on
+// the server, the next start may look: the start lock is released.
 #include <vector>
 
 #include "glut_windows.h"
 #include "start_lock.h"
+#include "x11_calls.h"
 
 namespace {
 
@@ -52,8 +49,8 @@ extern "C" Window XCreateWindow(Display *display, Window parent, int x, int y,
                                 unsigned int windowClass, Visual *visual,
                                 unsigned long valueMask,
                                 XSetWindowAttributes *attributes) {
-  static const auto createWindow = reinterpret_cast<decltype(&XCreateWindow)>(
-      dlsym(RTLD_NEXT, "XCreateWindow"));
+  static const auto createWindow =
+      x11Call<decltype(&XCreateWindow)>("XCreateWindow");
   const Window window =
       createWindow(display, parent, x, y, width, height, borderWidth, depth,
                    windowClass, visual, valueMask, attributes);
@@ -73,8 +70,8 @@ extern "C" Window XCreateWindow(Display *display, Window parent, int x, int y,
 // A destroyed menu is forgotten: asking the server about it would end the
 // program with BadWindow.
 extern "C" int XDestroyWindow(Display *display, Window window) {
-  static const auto destroyWindow = reinterpret_cast<decltype(&XDestroyWindow)>(
-      dlsym(RTLD_NEXT, "XDestroyWindow"));
+  static const auto destroyWindow =
+      x11Call<decltype(&XDestroyWindow)>("XDestroyWindow");
   std::erase(rememberedMenus(), window);
   return destroyWindow(display, window);
 }
