@@ -2,7 +2,7 @@
 // Stands in for XDestroyWindow (x11_calls.h): a destroyed menu is
 // forgotten, since asking the server about it would end the program with
 // BadWindow.
-#include "glut_windows.h"
+#include "toolkit_windows.h"
 #include "x11_calls.h"
 
 extern "C" int XDestroyWindow(Display *display, Window window) {

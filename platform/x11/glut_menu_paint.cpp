@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "glut_windows.h"
 #include "launch.h"
+#include "toolkit_windows.h"
 #include "x11_calls.h"
 
 namespace {

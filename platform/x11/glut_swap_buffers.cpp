@@ -6,8 +6,8 @@
 // only on input, and at once.
 //
 // Stands in for libGLX's glXSwapBuffers (x11_calls.h).
-#include "glut_windows.h"
 #include "swap_pacing.h"
+#include "toolkit_windows.h"
 #include "x11_calls.h"
 
 // GLX's declaration, without <GL/glx.h> (which brings desktop GL in).

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Gives every window the toolkit opens the toolkit's window class, as the
 // device's toolkit registers them, so that FindWindowW can find them (and
-// the process and the icon, glut_window_properties.cpp).
+// the process and the icon, window_properties.cpp).
 //
 // freeglut sets no WM_CLASS. The stand-in for XCreateWindow (x11_calls.h)
 // creates the window with libX11's function and names the class at once,
@@ -9,8 +9,8 @@
 // the toolkit's menus (override-redirect), which are remembered instead
 // (menu_windows.cpp). Once the name is on the server, the next start may
 // look: the start lock is released.
-#include "glut_windows.h"
 #include "start_lock.h"
+#include "toolkit_windows.h"
 #include "x11_calls.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // them (glut_destroy_window.cpp).
 #include <vector>
 
-#include "glut_windows.h"
+#include "toolkit_windows.h"
 
 namespace {
 

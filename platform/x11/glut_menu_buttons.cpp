@@ -34,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-#include "glut_windows.h"
+#include "toolkit_windows.h"
 #include "x11_calls.h"
 
 namespace {
