@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What every backend gives the program: the Linux desktop (x11/, with
-// linux/), Windows (windows/) and the web page (web/). A new backend is a folder of its own
-// that provides each item below; docs/backends.md says how each backend
-// does.
+// linux/), Windows (windows/) and the web page (web/). A new backend is a
+// folder of its own that provides each item below; docs/backends.md says
+// how each backend does.
 //
 // 1. The Windows CE services of windows.h (GetModuleFileNameW,
 //    WideCharToMultiByte, FindWindowW, SetForegroundWindow), in the
