@@ -9,7 +9,8 @@
 
 namespace {
 
-// The toolkit registers every window it opens under this class.
+// The toolkit registers every window it opens under this class (the
+// platform layer gives it them: platform/window_class.h).
 constexpr const WCHAR *kToolkitWindowClass = TEXT("GLUT|ES");
 
 }  // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The Windows CE core services the entry uses, as every backend must give
-// them; each backend's folder says how it does.
+// them (backend.h lists the rest of what a backend provides).
 //
 // Types and calls keep their Windows names and meanings, so the entry reads
 // as it does on the device. WCHAR is a 16-bit UTF-16 unit as on Windows
@@ -44,9 +44,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance,
 DWORD WINAPI GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
 
 // UTF-16 to UTF-8 (CP_ACP and CP_UTF8). A negative sourceLength (-1)
-// converts through the terminator and counts it. With targetSize 0 returns the size needed;
-// returns 0 when the target is too small or the code page is unknown. An
-// unpaired surrogate becomes U+FFFD.
+// converts through the terminator and counts it. With targetSize 0 returns
+// the size needed; returns 0 when the target is too small or the code page
+// is unknown. An unpaired surrogate becomes U+FFFD.
 int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source,
                                int sourceLength, LPSTR target, int targetSize,
                                LPCSTR defaultChar, LPBOOL usedDefaultChar);

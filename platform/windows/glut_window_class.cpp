@@ -11,8 +11,8 @@
 // start lock is released.
 #include <windows.h>
 
+#include "../backend.h"
 #include "../window_class.h"
-#include "start_lock.h"
 #include "user32_calls.h"
 
 namespace {

@@ -3,13 +3,12 @@
 // every start of the program in that session opens: the system hands it
 // to a waiting start when its holder releases it or ends, killed or not
 // (an abandoned mutex is the waiter's, as a released one is).
-#include "start_lock.h"
-
 #include <windows.h>
+
+#include "../backend.h"
 
 namespace {
 
-constexpr DWORD kPatienceMs = 5000;
 HANDLE lock = nullptr;
 bool held = false;
 
@@ -18,7 +17,8 @@ bool held = false;
 void takeStartLock() {
   lock = CreateMutexW(nullptr, FALSE, L"Local\\lighting-start");
   if (lock == nullptr) return;  // no lock: the lookup alone decides
-  const DWORD waited = WaitForSingleObject(lock, kPatienceMs);
+  const DWORD waited = WaitForSingleObject(
+      lock, DWORD(std::chrono::milliseconds(kStartLockPatience).count()));
   held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
 }
 

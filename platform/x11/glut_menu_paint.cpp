@@ -10,16 +10,14 @@
 // pointer moves onto another entry. Asking for an Expose after that first
 // swap makes the toolkit paint it again at once, now at its real size.
 //
-// As with XCreateWindow, the program's own definition stands in for
-// libX11's in the toolkit's calls; glut_swap_buffers.cpp tells of each
-// swap of a menu.
-#include <dlfcn.h>
-
+// Stands in for XMapWindow (x11_calls.h); glut_swap_buffers.cpp tells of
+// each swap of a menu.
 #include <algorithm>
 #include <vector>
 
-#include "glut_windows.h"
 #include "launch.h"
+#include "toolkit_windows.h"
+#include "x11_calls.h"
 
 namespace {
 
@@ -32,8 +30,7 @@ std::vector<Window> &awaitingFirstSwap() {
 }  // namespace
 
 extern "C" int XMapWindow(Display *display, Window window) {
-  static const auto mapWindow =
-      reinterpret_cast<decltype(&XMapWindow)>(dlsym(RTLD_NEXT, "XMapWindow"));
+  static const auto mapWindow = x11Call<decltype(&XMapWindow)>("XMapWindow");
   if (isMenuWindow(window)) {
     awaitingFirstSwap().push_back(window);
     return mapWindow(display, window);

@@ -5,17 +5,15 @@
 // of the display (swap_pacing.h). Menus are not paced: they are painted
 // only on input, and at once.
 //
-// As with XCreateWindow, the program's own definition stands in for
-// libGLX's in the toolkit's calls.
-#include <dlfcn.h>
-
-#include "glut_windows.h"
+// Stands in for libGLX's glXSwapBuffers (x11_calls.h).
 #include "swap_pacing.h"
+#include "toolkit_windows.h"
+#include "x11_calls.h"
 
 // GLX's declaration, without <GL/glx.h> (which brings desktop GL in).
 extern "C" void glXSwapBuffers(Display *display, XID drawable) {
-  static const auto swapBuffers = reinterpret_cast<decltype(&glXSwapBuffers)>(
-      dlsym(RTLD_NEXT, "glXSwapBuffers"));
+  static const auto swapBuffers =
+      x11Call<decltype(&glXSwapBuffers)>("glXSwapBuffers");
   swapBuffers(display, drawable);
   if (isMenuWindow(drawable))
     menuSwapped(display, drawable);

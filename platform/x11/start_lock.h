@@ -1,25 +1,17 @@
 // SPDX-License-Identifier: MIT
-// One start at a time per X display, from before the single-instance
-// lookup until the start's toolkit window carries its class: a start that
-// comes while another is on its way finds that start's window.
+// The start lock on the Linux desktop (backend.h): one start at a time per
+// X display, a kernel lock on a file of the display's in the user's
+// runtime folder (linux/). takeStartLock reads DISPLAY; a start goes on
+// without the lock when there is no display or no folder for it (the
+// toolkit then says why it cannot start, or the start goes on as it would
+// on its own).
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string>
 
-// How long a start waits for a holder that neither names a window nor
-// ends (stopped, stuck) before it goes on without the lock.
-inline constexpr std::chrono::seconds kStartLockPatience{5};
-
-// Waits for the lock of the display named by DISPLAY and takes it; goes
-// on without it past the patience, or when there is no display or no
-// folder for the lock (the toolkit then says why it cannot start, or the
-// start goes on as it would on its own).
-void takeStartLock();
-
-// Lets the next start go on; nothing if the lock is not held.
-void releaseStartLock();
+#include "backend.h"          // takeStartLock, releaseStartLock, their patience
+#include "start_lock_file.h"  // the display's lock file
 
 // The display a DISPLAY value names, one name however it is written:
 // the host (empty for this machine's own server, reached by its local
@@ -27,14 +19,3 @@ void releaseStartLock();
 // "unix:0" and "unix/:0" are all ":0"; "localhost:10" (TCP, as ssh
 // forwards it) is another display. Nothing when the value names none.
 std::optional<std::string> displayKey(const std::string &display);
-
-// The lock's file for a display, in the given folder. The key is escaped
-// so that any host name gives one plain file name.
-std::string startLockFile(const std::string &folder, const std::string &key);
-
-// The folder for the lock: XDG_RUNTIME_DIR where it is set (absolute), or
-// else the user's own folder `lighting-<uid>` under `fallbackParent`, made
-// private (0700) if missing and refused if it is not the user's own and
-// private. Nothing when neither can be had.
-std::optional<std::string> startLockFolder(
-    const char *runtimeDirectory, const std::string &fallbackParent = "/tmp");

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "scratch_directory.h"
+#include "start_lock_file.h"
 
 namespace {
 

@@ -7,7 +7,10 @@
 
 #include <span>
 
+// The menus' windows (menu_windows.cpp), as the toolkit creates and
+// destroys them.
 void rememberMenuWindow(Window window);
+void forgetMenuWindow(Window window);
 bool isMenuWindow(Window window);
 // Every menu window the toolkit has and has not destroyed.
 std::span<const Window> menuWindows();

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "glut_windows.h"
 #include "launch.h"
+#include "toolkit_windows.h"
 #include "window_class.h"
 #include "window_icon.h"
 

@@ -28,16 +28,14 @@
 // quick tap) would be read before the menu is on the server. The batch
 // ends at a press, so the menu is mapped first.
 //
-// As with XCreateWindow, the program's own definitions stand in for
-// libX11's in the toolkit's calls.
-#include <dlfcn.h>
-
+// Stands in for XNextEvent and XPending (x11_calls.h).
 #include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "glut_windows.h"
+#include "toolkit_windows.h"
+#include "x11_calls.h"
 
 namespace {
 
@@ -157,8 +155,7 @@ void releaseWithMenuOpen(Display *display, XEvent &event) {
 }  // namespace
 
 extern "C" int XNextEvent(Display *display, XEvent *event) {
-  static const auto nextEvent =
-      reinterpret_cast<decltype(&XNextEvent)>(dlsym(RTLD_NEXT, "XNextEvent"));
+  static const auto nextEvent = x11Call<decltype(&XNextEvent)>("XNextEvent");
   const int status = nextEvent(display, event);
   if (event->type != ButtonPress && event->type != ButtonRelease) return status;
   XButtonEvent &button = event->xbutton;
@@ -177,8 +174,7 @@ extern "C" int XNextEvent(Display *display, XEvent *event) {
 // menu the press opened before it reads what came after it. The next call
 // tells the truth: freeglut's wait for events asks again before it sleeps.
 extern "C" int XPending(Display *display) {
-  static const auto pending =
-      reinterpret_cast<decltype(&XPending)>(dlsym(RTLD_NEXT, "XPending"));
+  static const auto pending = x11Call<decltype(&XPending)>("XPending");
   if (std::exchange(pressJustRead(), false)) return 0;
   return pending(display);
 }
