@@ -34,8 +34,8 @@ namespace {
 struct Face {
   GLint first;
   GLfloat normal[3];
-  bool setsColour;
-  GLfloat colour[4];  // for the face and its opposite, which follows it
+  bool setsColor;
+  GLfloat color[4];  // for the face and its opposite, which follows it
 };
 
 constexpr Face kFaces[6] = {
@@ -57,8 +57,8 @@ void display() {
   glRotatef(rotY, 0.0f, 1.0f, 0.0f);
 
   for (const Face &face : kFaces) {
-    if (face.setsColour)
-      glColor4f(face.colour[0], face.colour[1], face.colour[2], face.colour[3]);
+    if (face.setsColor)
+      glColor4f(face.color[0], face.color[1], face.color[2], face.color[3]);
     glNormal3f(face.normal[0], face.normal[1], face.normal[2]);
     glDrawArrays(GL_TRIANGLE_STRIP, face.first, 4);
   }

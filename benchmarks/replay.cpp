@@ -7,7 +7,7 @@ namespace replay {
 
 namespace {
 
-const GLfloat kLightColour[4] = {0.2f, 0.3f, 0.6f, 1.0f};
+const GLfloat kLightColor[4] = {0.2f, 0.3f, 0.6f, 1.0f};
 const GLfloat kGrey[4] = {0.6f, 0.6f, 0.6f, 1.0f};
 
 // lookAt((0, 0, 3), origin, +y) and perspective(45, aspect, 1, 100), bit
@@ -25,8 +25,8 @@ void initScene() {
   glEnable(GL_LIGHT0);
   glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kGrey);
   glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kGrey);
-  glLightfv(GL_LIGHT0, GL_AMBIENT, kLightColour);
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, kLightColour);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, kLightColor);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, kLightColor);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);

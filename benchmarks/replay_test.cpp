@@ -21,7 +21,7 @@ struct Case {
   friend void PrintTo(const Case &c, std::ostream *out) { *out << c.name; }
   int width, height;
   GLfloat rotX, rotY;
-  bool colourMaterial;  // from the menu: it shows the face colours
+  bool colorMaterial;  // from the menu: it shows the face colours
 };
 
 class ReplayTest : public GlContextTest,
@@ -35,7 +35,7 @@ TEST_P(ReplayTest, DrawsThePictureOfTheProgram) {
   const Case &c = GetParam();
   app::initScene();
   app::reshape(c.width, c.height);
-  if (c.colourMaterial) app::menu(app::MENU_COLOR_MATERIAL);
+  if (c.colorMaterial) app::menu(app::MENU_COLOR_MATERIAL);
   app::rotX = c.rotX;
   app::rotY = c.rotY;
   app::display();
@@ -49,7 +49,7 @@ TEST_P(ReplayTest, DrawsThePictureOfTheProgram) {
   replay::initScene();
   replay::reshape(c.width, c.height);
   // The replay has no menu: the same change, by the program's handler.
-  if (c.colourMaterial) app::menu(app::MENU_COLOR_MATERIAL);
+  if (c.colorMaterial) app::menu(app::MENU_COLOR_MATERIAL);
   replay::frame(c.rotX, c.rotY);
   const Image replayed = read();
 
@@ -70,12 +70,12 @@ TEST_P(ReplayTest, DrawsThePictureOfTheProgram) {
 INSTANTIATE_TEST_SUITE_P(
     Frames, ReplayTest,
     ::testing::Values(Case{"Front", 64, 64, 0, 0, false},
-                      Case{"FrontColourMaterial", 64, 64, 0, 0, true},
+                      Case{"FrontColorMaterial", 64, 64, 0, 0, true},
                       Case{"Turned", 64, 64, 30, 40, false},
-                      Case{"TurnedColourMaterial", 64, 64, 30, 40, true},
+                      Case{"TurnedColorMaterial", 64, 64, 30, 40, true},
                       Case{"FirstFramePortrait", 240, 320, 2, 3, false},
-                      Case{"LandscapeColourMaterial", 640, 480, 200, 300, true},
-                      Case{"LateFrameColourMaterial", 96, 48, 7900, 11850,
+                      Case{"LandscapeColorMaterial", 640, 480, 200, 300, true},
+                      Case{"LateFrameColorMaterial", 96, 48, 7900, 11850,
                            true}),
     [](const auto &info) { return info.param.name; });
 

@@ -94,18 +94,18 @@ int main(int argc, char *argv[]) {
   if (!waitForColors(x, window))
     return fail("Color Material did not colour the faces");
   // A pose that shows more than one of the three colours.
-  Image coloured;
+  Image colored;
   waitUntil([&] {
-    coloured = x.grab(window);
+    colored = x.grab(window);
     int reds = 0, greens = 0, blues = 0;
-    for (const Rgb &c : coloured.pixels) {
+    for (const Rgb &c : colored.pixels) {
       reds += c.r > 0;
       greens += c.g > 0;
       blues += c.b > 0;
     }
     return (reds > 2000) + (greens > 2000) + (blues > 2000) >= 2;
   });
-  save(coloured, directory + "/color-material.png");
+  save(colored, directory + "/color-material.png");
 
   x.requestClose(window);
   if (lighting.wait(5s) != 0) return fail("the program did not end with 0");

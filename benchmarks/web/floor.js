@@ -16,7 +16,7 @@ var vertexSource = [
   'attribute vec3 position;',
   'attribute vec3 normal;',
   'uniform mat4 modelview, projection;',
-  'varying vec4 litColour;',
+  'varying vec4 litColor;',
   'void main() {',
   '  gl_Position = projection * modelview * vec4(position, 1.0);',
   // The modelview is a rotation and a translation: its upper 3x3 turns
@@ -26,14 +26,14 @@ var vertexSource = [
   '  vec3 light = vec3(0.2, 0.3, 0.6);',
   '  vec3 sum = 0.2 * material + material * light;',
   '  sum += max(n.z, 0.0) * material * light;',
-  '  litColour = vec4(clamp(sum, 0.0, 1.0), 1.0);',
+  '  litColor = vec4(clamp(sum, 0.0, 1.0), 1.0);',
   '}',
 ].join('\n');
 
 var fragmentSource = [
   'precision mediump float;',
-  'varying vec4 litColour;',
-  'void main() { gl_FragColor = litColour; }',
+  'varying vec4 litColor;',
+  'void main() { gl_FragColor = litColor; }',
 ].join('\n');
 
 function shader(type, source) {

@@ -59,14 +59,14 @@ def is_grey(image):
     return len(lit) > LEAST_LIT and all(map(on_grey_line, lit))
 
 
-def in_face_colours(image):
+def in_face_colors(image):
     """The cube in its faces' colours, however many the pose shows (a
     paused cube, or a slow browser's, may show one face for long)."""
     lit = lit_pixels(image)
     return len(lit) > LEAST_LIT and None not in {pure_channel(p) for p in lit}
 
 
-def is_coloured(image):
+def is_colored(image):
     """The cube in its faces' colours, two of them at least."""
     lit = lit_pixels(image)
     channels = {pure_channel(p) for p in lit}

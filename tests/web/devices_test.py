@@ -28,7 +28,7 @@ class TouchTest(PageTestCase):
         rect = entries["Color Material"].rect
         self.browser.tap(rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2)
         wait_for(lambda: not self.menu_entries(), "the menu to close")
-        self.wait_for_look("red, green and blue faces", self.is_coloured)
+        self.wait_for_look("red, green and blue faces", self.is_colored)
 
     def test_a_tap_elsewhere_closes_the_menu_and_chooses_nothing(self):
         self.tap_menu(50, 50)

@@ -65,13 +65,13 @@ class ContextLossTest(PageTestCase):
 
     def test_a_context_given_back_draws_the_cube_as_it_was_and_turns_on(self):
         self.choose("Color Material")
-        self.wait_for_look("red, green and blue faces", self.is_coloured)
+        self.wait_for_look("red, green and blue faces", self.is_colored)
         self.browser.js(COUNT_FRAMES)
         # Well away from the first pose.
         self.browser.wait_for_frames(60, MANY_FRAMES_TIMEOUT)
         self.browser.console()  # what came before
         image, before_first, before_last = self.counted_look(
-            "the coloured cube", self.is_coloured)
+            "the coloured cube", self.is_colored)
         before = self.passes(image)
         lost_at = self.browser.js(CONTEXT + "loss.loseContext(); return framesSeen;")
         wait_for(lambda: self.browser.js(CONTEXT + "return gl.isContextLost();"),
@@ -79,7 +79,7 @@ class ContextLossTest(PageTestCase):
         self.browser.wait_for_frames(LOST_FRAMES, MANY_FRAMES_TIMEOUT)
         back_at = self.browser.js(CONTEXT + "loss.restoreContext(); return framesSeen;")
         image, after_first, after_last = self.counted_look(
-            "the faces in their colours again", self.is_coloured)
+            "the faces in their colours again", self.is_colored)
         after = self.passes(image)
         # The passes the cube turned between the screenshots: those of the
         # frames counted before the loss and after the return, none while
@@ -128,7 +128,7 @@ class OtherContextTest(PageTestCase):
         self.assertTrue(self.window_image().tobytes() != first, "the cube does not turn")
         self.assertEqual(self.ended_text(), "")
         self.choose("Color Material")
-        self.wait_for_look("red, green and blue faces", self.is_coloured)
+        self.wait_for_look("red, green and blue faces", self.is_colored)
 
 
 # (what is missing, the browser's flags and a script run before the page's

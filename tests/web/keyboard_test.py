@@ -104,7 +104,7 @@ class KeyboardMenuTest(KeyboardTestCase):
         self.assertEqual(self.ended_text(), "", "Up reached the program")
 
     def test_enter_or_space_chooses_as_a_click_does_and_focus_goes_back(self):
-        for name, look, is_look in (("Enter", "the faces in their colours", self.in_face_colours),
+        for name, look, is_look in (("Enter", "the faces in their colours", self.in_face_colors),
                                     ("Space", "the grey cube again", self.is_grey)):
             with self.subTest(name):
                 self.open_by_key()
@@ -163,7 +163,7 @@ class KeyboardMenuTest(KeyboardTestCase):
         wait_for(lambda: self.focused() == FIRST, "focus on the first entry")
         self.press("Enter")
         self.wait_until_closed()
-        self.wait_for_look("red, green and blue faces", self.is_coloured)
+        self.wait_for_look("red, green and blue faces", self.is_colored)
 
 
 class UpKeyTest(KeyboardTestCase):

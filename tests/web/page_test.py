@@ -80,8 +80,8 @@ class PageTestCase(unittest.TestCase):
         return box
 
     is_grey = staticmethod(cube_model.is_grey)
-    is_coloured = staticmethod(cube_model.is_coloured)
-    in_face_colours = staticmethod(cube_model.in_face_colours)
+    is_colored = staticmethod(cube_model.is_colored)
+    in_face_colors = staticmethod(cube_model.in_face_colors)
 
     def wait_for_look(self, what, look):
         """The program's window once it looks so."""
@@ -198,7 +198,7 @@ class MenuTest(PageTestCase):
 
     def test_color_material_gives_pure_faces_and_a_second_choice_the_grey(self):
         self.choose("Color Material")
-        self.wait_for_look("red, green and blue faces", self.is_coloured)
+        self.wait_for_look("red, green and blue faces", self.is_colored)
         self.choose("Color Material")
         self.wait_for_look("the grey cube again", self.is_grey)
 
@@ -238,7 +238,7 @@ class MenuTest(PageTestCase):
         self.choose("Quit")
         wait_for(self.ended_text, "the page to say it has ended")
         # (element, the colour of its words, the panel's colour behind them)
-        colours = self.browser.js(
+        colors = self.browser.js(
             "var panel = getComputedStyle(document.getElementById('ended-panel'));"
             "return ['ended-text', 'ended-status', 'start-again'].map(function (id) {"
             "  var e = document.getElementById(id), style = getComputedStyle(e);"
@@ -246,7 +246,7 @@ class MenuTest(PageTestCase):
             "                                    : panel.backgroundColor;"
             "  return [id, style.color, behind];"
             "});")
-        for element, words, behind in colours:
+        for element, words, behind in colors:
             with self.subTest(element):
                 self.assertEqual(len(rgba(behind)), 3, f"{behind} is not opaque")
                 self.assertGreaterEqual(contrast(rgba(words), rgba(behind)), 4.5,

@@ -42,7 +42,7 @@ class PauseTest(PauseTestCase):
         self.press_pause("Resume")
         self.assert_still()
         self.choose("Color Material")
-        self.wait_for_look("the faces in their colours", self.in_face_colours)
+        self.wait_for_look("the faces in their colours", self.in_face_colors)
         self.assert_still()
         self.press_pause("Pause")
         self.assert_turning()

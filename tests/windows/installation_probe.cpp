@@ -76,7 +76,7 @@ int version(const wchar_t *file) {
 // An icon group as it is stored: a header, then an entry for each size.
 #pragma pack(push, 2)
 struct GroupEntry {
-  BYTE width, height, colours, reserved;
+  BYTE width, height, colors, reserved;
   WORD planes, bits;
   DWORD bytes;
   WORD id;

@@ -32,7 +32,7 @@ def main(site_folder, out):
             os.path.join(out, "menu.png"))
         rect = entry.rect
         browser.click(rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2)
-        browser.wait_for_look("red, green and blue faces", cube_model.is_coloured,
+        browser.wait_for_look("red, green and blue faces", cube_model.is_colored,
                               window=True)
         browser.screenshot().save(os.path.join(out, "color-material.png"))
     finally:
