@@ -5,9 +5,9 @@
 // OpenGL ES-CM 1.1 one where Mesa has it), and the two pictures, and then
 // the state each answers to queries, must agree.
 //
-// The suite runs 300 sequences of a fixed seed, in under a second on each
-// kind of context. A longer run, of another seed, by hand (20 000 sequences
-// take some twenty seconds a kind), in build/tests/gles1:
+// The suite runs 300 sequences of a fixed seed on each kind of context. A
+// longer run, of another seed, by hand (docs/performance.md says how long
+// each takes), in build/tests/gles1:
 // ./gles1_layer_tests --gtest_filter='*Agree*' --seed $RANDOM --sequences 20000
 // (or LIGHTING_SEED and LIGHTING_SEQUENCES in the environment). Sequence i
 // of seed N has the seed N + i, which it prints when it fails: --seed that
@@ -220,8 +220,8 @@ struct Answer {
 // rotation about x, y or z without the general formula), agree to within
 // kUlps units in the last place of the larger of their largest element and
 // 1: each product of a sequence's few transforms rounds each element by about
-// a unit of the largest term it sums. The largest difference seen in
-// 50 000 sequences was 6.3 such units.
+// a unit of the largest term it sums; the largest difference seen is in
+// docs/performance.md.
 constexpr float kUlps = 16;
 
 float matrixTolerance(const std::vector<GLfloat> &values) {
