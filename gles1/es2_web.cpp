@@ -52,7 +52,7 @@ namespace {
 // The browser flushes WebGL's calls itself when the task that made them
 // ends, before it shows the frame; a flush of one's own in the middle
 // only costs (in Chromium, much of the program's script time a frame:
-// docs/performance.md).
+// docs/performance.md#the-web-page).
 void noFlush() {}
 
 }  // namespace

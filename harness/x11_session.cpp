@@ -170,10 +170,10 @@ Window X11Session::waitForWindow(const std::string &name) const {
 }
 
 // A compositor shows a window mapped in X in its own time, and may place
-// it elsewhere than X first had it (weston, a little later: how long is in
-// docs/performance.md): it is in place once its host's screen shows, where
-// X has it, mostly what it holds (not all of it: it may draw a frame or two
-// in between).
+// it elsewhere than X first had it (weston, a little later:
+// docs/performance.md#seen-on-the-platforms): it is in place once its
+// host's screen shows, where X has it, mostly what it holds (not all of
+// it: it may draw a frame or two in between).
 bool X11Session::shownInPlace(Window window) const {
   if (!hosted()) return true;
   const Image own = read(window, false), shown = read(window, true);

@@ -6,7 +6,8 @@
 // GLUT lacks) work as a desktop toolkit's. Emscripten's GLUT brings in the
 // runtime's browser kit (full screen, pointer lock, image and audio
 // decoders, a main loop of its own) and mouse, wheel and touch handlers
-// the program does not use: much of the page's weight (docs/performance.md).
+// the program does not use: much of the page's weight
+// (docs/performance.md#the-web-page).
 mergeInto(LibraryManager.library, {
   // Emscripten's GLUT's own needs (its browser kit), no longer needed.
   $GLUT__deps: [],
@@ -309,7 +310,8 @@ mergeInto(LibraryManager.library, {
   // that starts the program, as a desktop toolkit draws a window when it is
   // first shown. Emscripten's GLUT would draw it in the next animation
   // frame, which the browser then holds back until the GPU has built the
-  // first draw's pipeline (how long, and how often: docs/performance.md);
+  // first draw's pipeline (how long, and how often:
+  // docs/performance.md#the-web-page);
   // drawn now, that is done while the page waits for the next frame.
   glutMainLoop__deps: ['$GLUT', 'glutReshapeWindow'],
   glutMainLoop: function() {

@@ -25,10 +25,10 @@ class InteractionTest : public ProgramTest {
   // mutter 48 on X11 has its frames drawn by a client of its own
   // (mutter-x11-frames). There a click sent as soon as the window shows
   // never reaches the program: the window sees the pointer leave for
-  // mutter's grab of the button and come back, and no press. A click a
-  // little later (docs/performance.md says how much), or on the window
-  // while another has the focus, opens the menu; no wait for a state that
-  // X shows (the frame's opaque region, its frame-sync counter) made the
+  // mutter's grab of the button and come back, and no press. A click
+  // a little later (docs/performance.md#seen-on-the-platforms), or on the
+  // window while another has the focus, opens the menu; no wait for a state
+  // that X shows (the frame's opaque region, its frame-sync counter) made the
   // first one land every time.
   void skipWhereTheFirstClickIsLost() {
     if (desktop_->kind() != DesktopKind::mutterX11) return;

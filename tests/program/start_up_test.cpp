@@ -96,11 +96,12 @@ TEST_P(SecondStartTest, RaisesTheWindowThereAndOpensNone) {
   EXPECT_EQ(x_->createdTopLevels(kToolkitWindowClass), 0);
   EXPECT_EQ(x_->activationRequests(window), 1)
       << "the window manager is asked to activate it";
-  // What the desktop does with the request, as the README's table says:
-  // the X server alone raises the window; the window managers raise and
-  // focus it; weston and sway keep the stacking as it was (sway marks the
-  // window urgent), and so does kwin for a request that names no time (a
-  // start without a launcher's startup id: startup_notification_test.cpp).
+  // What the desktop does with the request, as the table in
+  // docs/desktops.md says: the X server alone raises the window; the window
+  // managers raise and focus it; weston and sway keep the stacking as it was
+  // (sway marks the window urgent), and so does kwin for a request that names
+  // no time (a start without a launcher's startup id:
+  // startup_notification_test.cpp).
   const DesktopKind kind = desktop_->kind();
   const bool raises =
       kind != DesktopKind::weston && kind != DesktopKind::sway &&

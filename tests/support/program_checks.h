@@ -136,8 +136,8 @@ inline void expectStartRoundsOpenOneWindow(
 }
 
 // The refresh rate of the test's displays: Xvfb reports none, and the
-// program then takes 60 Hz; Xwayland reports 59.38 Hz under the tests'
-// weston.
+// program then takes 60 Hz; Xwayland reports a little less under the
+// tests' weston (docs/performance.md#seen-on-the-platforms).
 constexpr double kRefreshHz = 60.0;
 
 // The program's frames come at most once per refresh, and at about the
