@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <thread>
 
 #include "wait.h"
 
@@ -124,7 +125,8 @@ std::optional<int> Process::wait(std::chrono::milliseconds timeout) {
   return status_;
 }
 
-Finished runToEnd(const std::vector<std::string> &argv) {
+Finished runToEnd(const std::vector<std::string> &argv,
+                  std::chrono::milliseconds timeout) {
   Finished finished;
   int out[2], err[2];
   if (argv.empty() || pipe(out) != 0) return finished;
@@ -145,11 +147,24 @@ Finished runToEnd(const std::vector<std::string> &argv) {
   }
   close(out[1]);
   close(err[1]);
+  const auto deadline = std::chrono::steady_clock::now() + patient(timeout);
+  const auto left = [&] {
+    const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return int(std::max<long long>(0, rest.count()));
+  };
   // Both read together, so that neither pipe fills up and stops it.
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string *texts[2] = {&finished.output, &finished.errors};
   int open = 2;
-  while (open > 0 && poll(fds, 2, -1) > 0)
+  bool ended = true;
+  while (open > 0) {
+    const int ready = poll(fds, 2, left());
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) {
+      ended = ready < 0;
+      break;
+    }
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       char buffer[4096];
@@ -162,8 +177,27 @@ Finished runToEnd(const std::vector<std::string> &argv) {
         --open;
       }
     }
+  }
+  for (pollfd &fd : fds)
+    if (fd.fd >= 0) close(fd.fd);
+  if (pid <= 0) return finished;
+  // Its output closed, it is ending: reaped by the deadline too.
   int raw = 0;
-  if (pid > 0 && waitpid(pid, &raw, 0) == pid)
+  pid_t reaped = 0;
+  while (ended && (reaped = waitpid(pid, &raw, WNOHANG)) == 0) {
+    if (left() == 0) ended = false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    finished.status = kNotEnded;
+    finished.errors += "\n" + argv[0] + " did not end within " +
+                       std::to_string(patient(timeout).count() / 1000) +
+                       " s, or left its output open: killed\n";
+    return finished;
+  }
+  if (reaped == pid)
     finished.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
   return finished;
 }

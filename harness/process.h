@@ -57,12 +57,18 @@ class Process {
 };
 
 // Runs a command to its end, without a shell: its exit status (127 when it
-// cannot be started, 128 + signal for a signal) and what it wrote.
+// cannot be started, 128 + signal for a signal) and what it wrote. One
+// that has not ended, or still holds its output open, past the timeout
+// (an idle machine's, times the patience) is killed: status kNotEnded,
+// and the errors say so, so that a stuck command fails the test with
+// words rather than hanging it.
 struct Finished {
   int status = 127;
   std::string output, errors;  // standard output, standard error
 };
-Finished runToEnd(const std::vector<std::string> &argv);
+inline constexpr int kNotEnded = 124;  // as timeout(1) has it
+Finished runToEnd(const std::vector<std::string> &argv,
+                  std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 // Resident memory of a process in KiB, from /proc; 0 if unknown.
 long residentKiB(pid_t pid);

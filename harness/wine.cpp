@@ -49,7 +49,9 @@ bool makeTemplatePrefix(const fs::path &prefix) {
   std::vector<std::string> boot = command, wait = command;
   boot.insert(boot.end(), {wineLoader(), "wineboot", "--init"});
   wait.insert(wait.end(), {wineServer(), "--wait"});
-  return runToEnd(boot).status == 0 && runToEnd(wait).status == 0 &&
+  // Wine's first start-up in a prefix is its slowest.
+  return runToEnd(boot, std::chrono::seconds(120)).status == 0 &&
+         runToEnd(wait, std::chrono::seconds(120)).status == 0 &&
          fs::exists(prefix / "system.reg");
 }
 
