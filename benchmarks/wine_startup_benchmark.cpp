@@ -87,12 +87,14 @@ int main(int argc, char *argv[]) {
                  "wine_startup_benchmark: no Wine prefix or X server\n");
     return 1;
   }
-  std::vector<std::string> persistent = {"env"};
-  for (const std::string &entry : prefix.environment())
-    persistent.push_back(entry);
-  persistent.insert(persistent.end(),
-                    {wineServer(), "--foreground", "--persistent"});
-  Process wineServerProcess(persistent, "");
+  Process wineServerProcess(
+      prefix.serverCommand({"--foreground", "--persistent"}), "");
+  // The server ends the prefix's processes (its services) before its own
+  // is reaped: killed outright, it would leave them running for good.
+  struct EndServer {
+    const WinePrefix &prefix;
+    ~EndServer() { runToEnd(prefix.serverCommand({"--kill"})); }
+  } endServer{prefix};
 
   std::vector<double> own, other;
   for (int run = 0; run < runs; ++run) {

@@ -85,13 +85,19 @@ WinePrefix::WinePrefix(const fs::path &from) {
   path_ = made;
 }
 
+std::vector<std::string> WinePrefix::serverCommand(
+    const std::vector<std::string> &options) const {
+  std::vector<std::string> command = {"env"};
+  const std::vector<std::string> environment = this->environment();
+  command.insert(command.end(), environment.begin(), environment.end());
+  command.push_back(wineServer());
+  command.insert(command.end(), options.begin(), options.end());
+  return command;
+}
+
 WinePrefix::~WinePrefix() {
   if (path_.empty()) return;
-  std::vector<std::string> kill = {"env"};
-  const std::vector<std::string> environment = this->environment();
-  kill.insert(kill.end(), environment.begin(), environment.end());
-  kill.insert(kill.end(), {wineServer(), "--kill"});
-  runToEnd(kill);
+  runToEnd(serverCommand({"--kill"}));
   std::error_code ignored;
   fs::remove_all(path_.parent_path(), ignored);
 }

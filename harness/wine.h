@@ -43,6 +43,9 @@ class WinePrefix {
   std::vector<std::string> environment() const {
     return wineEnvironment(path_);
   }
+  // The prefix's wineserver with these options, as a command to run.
+  std::vector<std::string> serverCommand(
+      const std::vector<std::string> &options) const;
 
   // The Windows path of a file of the host ("Z:\\tmp\\...").
   static std::string windowsPath(const std::filesystem::path &host);
