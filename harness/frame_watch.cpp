@@ -6,7 +6,7 @@
 #include "patience.h"
 
 FrameWatch::FrameWatch(const std::string &display, Window window)
-    : display_(XOpenDisplay(display.c_str())) {
+    : display_(XOpenDisplay(display.c_str())), watchesWindow_(window != None) {
   int errorBase = 0;
   if (display_ == nullptr ||
       !XDamageQueryExtension(display_, &eventBase_, &errorBase))
@@ -30,15 +30,24 @@ void FrameWatch::drain() {
   }
 }
 
+// The last rectangle of a redraw. A window's frame may come in strips, top
+// to bottom, each a report of its own (Mesa splits an image larger than
+// the server's largest request): its frame ends with the strip that
+// reaches its bottom.
+bool FrameWatch::endsRedraw(const XDamageNotifyEvent &event) const {
+  if (event.more) return false;
+  return !watchesWindow_ ||
+         event.area.y + event.area.height >= event.geometry.height;
+}
+
 bool FrameWatch::waitForFrame(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + patient(timeout);
   for (;;) {
     while (XPending(display_) > 0) {
       XEvent event;
       XNextEvent(display_, &event);
-      // The last rectangle of a redraw.
       if (event.type == eventBase_ + XDamageNotify &&
-          !reinterpret_cast<const XDamageNotifyEvent &>(event).more)
+          endsRedraw(reinterpret_cast<const XDamageNotifyEvent &>(event)))
         return true;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

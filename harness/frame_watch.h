@@ -41,7 +41,10 @@ class FrameWatch {
                     std::chrono::milliseconds timeout);
 
  private:
+  bool endsRedraw(const XDamageNotifyEvent &event) const;
+
   Display *display_;
+  bool watchesWindow_;
   int eventBase_ = 0;
   Damage damage_ = 0;
 };

@@ -12,10 +12,6 @@ class PacingTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    if (desktop_->kind() == DesktopKind::sway)
-      GTEST_SKIP() << "sway gives the window its whole output, and Mesa "
-                      "sends a frame that large in pieces, which Damage "
-                      "reports as redraws of their own";
     window_ = startAndWaitForCube(program_);
     ASSERT_NE(window_, None);
   }
