@@ -3,7 +3,7 @@
 // (platform/x11/glut_swap_buffers.cpp, which also paints its menus).
 #include <dlfcn.h>
 
-#include "swap_pacing.h"
+#include "platform/x11/swap_pacing.h"
 
 struct _XDisplay;
 

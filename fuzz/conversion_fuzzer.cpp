@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/linux/utf8.h"
 #include "reference.h"
-#include "utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
                                       std::size_t size) {

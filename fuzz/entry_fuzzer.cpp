@@ -14,9 +14,9 @@
 #include <string>
 
 #include "arguments.h"
+#include "platform/linux/utf8.h"
+#include "platform/truncation.h"
 #include "reference.h"
-#include "truncation.h"
-#include "utf8.h"
 
 namespace {
 std::u16string modulePath;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // WideCharToMultiByte: UTF-16 to the ANSI code page, which is UTF-8 here.
+#include <windows.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
-
-#include "windows.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // from.
 #pragma once
 
-#include <string>
+#include <windows.h>
 
-#include "windows.h"
+#include <string>
 
 // Writes path into fileName (size units): all of it and a terminator when
 // it fits, returning its length; else size - 1 units and a terminator,

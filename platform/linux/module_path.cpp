@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // GetModuleFileNameW: the running executable's path from /proc/self/exe.
 #include <unistd.h>
+#include <windows.h>
 
 #include <string>
 
-#include "truncation.h"
+#include "platform/truncation.h"
 #include "utf8.h"
-#include "windows.h"
 
 namespace {
 

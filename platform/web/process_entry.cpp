@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The run-time start-up on the web: WinMain gets the page's query string
 // as its command line, and the toolkit's window takes the page's size.
+#include <windows.h>
+
 #include "web_page.h"
-#include "windows.h"
 
 int main() {
   std::u16string commandLine = readPageText(lightingPageCommandLine);

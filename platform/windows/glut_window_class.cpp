@@ -11,8 +11,8 @@
 // start lock is released.
 #include <windows.h>
 
-#include "../backend.h"
-#include "../window_class.h"
+#include "platform/backend.h"
+#include "platform/window_class.h"
 #include "user32_calls.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // (see winmain.h), after taking the start lock, so that WinMain's lookup
 // sees the window of any start still on its way. WinMain's result is the
 // exit status.
-#include "../backend.h"
+#include "platform/backend.h"
 #include "winmain.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previousInstance,

@@ -5,7 +5,7 @@
 // (an abandoned mutex is the waiter's, as a released one is).
 #include <windows.h>
 
-#include "../backend.h"
+#include "platform/backend.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 // back.
 #include <windows.h>
 
-#include "../frame_pacing.h"
+#include "platform/frame_pacing.h"
 #include "user32_calls.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION

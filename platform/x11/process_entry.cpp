@@ -5,12 +5,13 @@
 // It takes the display's start lock first, so that WinMain's lookup sees
 // the window of any start still on its way, and ends a launcher's startup
 // sequence when WinMain returns (a start that found a window).
+#include <windows.h>
+
 #include <string>
 
 #include "launch.h"
+#include "platform/linux/utf8.h"
 #include "start_lock.h"
-#include "utf8.h"
-#include "windows.h"
 
 int main(int argc, char *argv[]) {
   std::string commandLine;

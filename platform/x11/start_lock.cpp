@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 
-#include "file_lock.h"
-#include "start_lock_file.h"
+#include "platform/linux/file_lock.h"
+#include "platform/linux/start_lock_file.h"
 
 namespace {
 

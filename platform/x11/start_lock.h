@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "backend.h"          // takeStartLock, releaseStartLock, their patience
-#include "start_lock_file.h"  // the display's lock file
+#include "platform/backend.h"  // takeStartLock, releaseStartLock, their patience
+#include "platform/linux/start_lock_file.h"  // the display's lock file
 
 // The display a DISPLAY value names, one name however it is written:
 // the host (empty for this machine's own server, reached by its local

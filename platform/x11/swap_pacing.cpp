@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame_pacing.h"
+#include "platform/frame_pacing.h"
 #include "x11_connection.h"
 
 namespace {

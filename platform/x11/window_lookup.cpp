@@ -9,6 +9,8 @@
 // Written on XCB so that the questions about many windows go out together
 // and cost one round trip a level of the window tree, not one each: a
 // start-up walks every window down to the clients of the display.
+#include <windows.h>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -16,7 +18,6 @@
 #include <vector>
 
 #include "launch.h"
-#include "windows.h"
 #include "x11_connection.h"
 #include "x11_handle.h"
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "launch.h"
+#include "platform/window_class.h"
 #include "toolkit_windows.h"
-#include "window_class.h"
 #include "window_icon.h"
 
 namespace {

@@ -5,10 +5,9 @@
 #pragma once
 
 #include <X11/X.h>
+#include <windows.h>
 
 #include <cstdint>
-
-#include "windows.h"
 
 inline HWND handleFromWindow(Window window) {
   return reinterpret_cast<HWND>(static_cast<uintptr_t>(window) << 1);

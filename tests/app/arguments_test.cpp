@@ -12,7 +12,7 @@
 #include <string>
 
 #include "argument_vector_cases.h"
-#include "truncation.h"
+#include "platform/truncation.h"
 
 namespace {
 std::u16string modulePath;

@@ -12,10 +12,10 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/window_class.h"
 #include "process.h"
 #include "program_driver.h"
 #include "wait.h"
-#include "window_class.h"
 #include "x11_session.h"
 #include "xvfb.h"
 

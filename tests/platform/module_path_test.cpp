@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "module_path_cases.h"
+#include "platform/linux/utf8.h"
 #include "scratch_directory.h"
-#include "utf8.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Where the start lock lives: one name per display however DISPLAY spells
 // it, and a folder nobody else can put a lock of their own in.
-#include "start_lock.h"
+#include "platform/x11/start_lock.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/linux/start_lock_file.h"
 #include "scratch_directory.h"
-#include "start_lock_file.h"
 
 namespace {
 

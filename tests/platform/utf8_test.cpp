@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the layer takes in from Linux: bytes that may not be valid UTF-8.
-#include "utf8.h"
+#include "platform/linux/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/window_class.h"
+#include "platform/window_class.h"
 
 struct CaseWindow {
   std::string title, className;

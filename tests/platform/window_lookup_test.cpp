@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/window_class.h"
+#include "platform/x11/x11_handle.h"
 #include "program_driver.h"
-#include "window_class.h"
 #include "window_lookup_cases.h"
-#include "x11_handle.h"
 #include "x11_session.h"
 #include "xvfb.h"
 

@@ -3,7 +3,7 @@
 // library defines ends the program with words that name it, never a call
 // through null. (That the hooks find libX11's and libGLX's functions, the
 // program's tests show on a real X server.)
-#include "x11_calls.h"
+#include "platform/x11/x11_calls.h"
 
 #include <gtest/gtest.h>
 

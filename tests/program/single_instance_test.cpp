@@ -8,8 +8,8 @@
 
 #include <random>
 
+#include "platform/x11/start_lock.h"
 #include "program_fixture.h"
-#include "start_lock.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // Start-up, a second start's bringing the window forward, arguments and
 // closing of the real program (starts that come together:
 // single_instance_test.cpp).
+#include "platform/window_class.h"
 #include "program_fixture.h"
-#include "window_class.h"
 // After gtest: Xlib's None and Bool macros clash with its names.
 #include <X11/Xutil.h>
 

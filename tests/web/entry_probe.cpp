@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "arguments.h"
-#include "window_class.h"
+#include "platform/window_class.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
   char *argv[3];

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/windows/user32_calls.h"
 #include "../platform/code_page_cases.h"  // its tests, of CP_UTF8
 #include "../platform/module_path_cases.h"
 #include "../platform/window_lookup_cases.h"
+#include "platform/windows/user32_calls.h"
 
 UINT codePageUnderTest() { return CP_UTF8; }
 
