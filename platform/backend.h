@@ -8,7 +8,7 @@
 //    WideCharToMultiByte, FindWindowW, SetForegroundWindow), in the
 //    `platform` library. WideCharToMultiByte is shared (code_page.cpp);
 //    on Windows they are the system's own and `platform` is empty.
-// 2. The `platform_startup` object library, linked into the program alone:
+// 2. The `platform_program` object library, linked into the program alone:
 //    the process entry, the start lock, and what the backend does to the
 //    toolkit (its hooks). On the web it also carries the program's size
 //    options (its link options), the toolkit's menus (glut_menu.cpp) and
