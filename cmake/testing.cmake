@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # What the Linux build's tests and benchmarks share: their timeout and
-# environment, the GoogleTest fixtures and checks of tests/support/, and
+# environment, the GL context fixture of tests/support/, and
 # lighting_add_gtest, which adds a GoogleTest program's tests to CTest.
 include(GoogleTest)
 
@@ -29,7 +29,7 @@ endif()
 set(LIGHTING_GL_CONTEXTS OpenGlEs11 DesktopCompatibility)
 set(LIGHTING_GLES1_LAYER_CONTEXTS Gles1LayerOnGlEs2)
 
-# The GoogleTest fixtures and checks the tests share.
+# The tests' fixture with a headless GL context.
 add_library(test_support INTERFACE)
 target_include_directories(test_support
   INTERFACE ${PROJECT_SOURCE_DIR}/tests/support)

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "../app/argument_vector_cases.h"
+#include "argument_vector_cases.h"
 #include "utf8.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The platform tests' tables (tests/platform/*_cases.h) against Windows'
+// The platform tests' tables (tests/shared/*_cases.h) against Windows'
 // own calls, so that the layer and Windows cannot drift apart; and the one
 // adaptation the Windows backend makes, to SetForegroundWindow's handle.
 // Run under Wine by the Linux build's tests; where Wine departs from
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "../platform/code_page_cases.h"  // its tests, of CP_UTF8
-#include "../platform/module_path_cases.h"
-#include "../platform/window_lookup_cases.h"
+#include "code_page_cases.h"  // its tests, of CP_UTF8
+#include "module_path_cases.h"
 #include "platform/windows/user32_calls.h"
+#include "window_lookup_cases.h"
 
 UINT codePageUnderTest() { return CP_UTF8; }
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <set>
 
-#include "../../platform/window_class.h"
+#include "platform/window_class.h"
 #include "scratch_directory.h"
 #include "wine_fixture.h"
 

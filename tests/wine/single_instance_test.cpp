@@ -4,7 +4,7 @@
 // together the starts come: the start lock (a named mutex) holds each
 // start's lookup back until the window of the start before it carries its
 // class.
-#include "../../platform/window_class.h"
+#include "platform/window_class.h"
 #include "wine_fixture.h"
 
 namespace {
