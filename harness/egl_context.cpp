@@ -65,6 +65,18 @@ KindTraits traitsOf(ContextKind kind) {
   return {EGL_OPENGL_API, EGL_OPENGL_BIT, 0, ""};
 }
 
+// Whether a context of that kind can be made, asked of one made and ended
+// here; the context current before stays current.
+bool makes(ContextKind kind) {
+  const EGLDisplay display = eglGetCurrentDisplay();
+  const EGLSurface draw = eglGetCurrentSurface(EGL_DRAW);
+  const EGLSurface read = eglGetCurrentSurface(EGL_READ);
+  const EGLContext context = eglGetCurrentContext();
+  const bool made = EglContext(1, 1, kind).error().empty();
+  if (context != EGL_NO_CONTEXT) eglMakeCurrent(display, draw, read, context);
+  return made;
+}
+
 }  // namespace
 
 const std::vector<ContextKind> &contextKinds() {
@@ -92,10 +104,8 @@ std::string nameOf(ContextKind kind) {
 bool isAvailable(ContextKind kind) {
   // OpenGL ES 2 is everywhere the layer's tests run: they are never skipped.
   if (kind == ContextKind::gles1LayerOnGlEs2) return true;
-  static const bool es11 =
-      EglContext(1, 1, ContextKind::openGlEs11).error().empty();
-  static const bool desktop =
-      EglContext(1, 1, ContextKind::desktopCompatibility).error().empty();
+  static const bool es11 = makes(ContextKind::openGlEs11);
+  static const bool desktop = makes(ContextKind::desktopCompatibility);
   return kind == ContextKind::openGlEs11 ? es11 : desktop;
 }
 
@@ -123,30 +133,30 @@ EglContext::EglContext(int width, int height, ContextKind kind,
                        [[maybe_unused]] bool freshLayerState)
     : width_(width), height_(height) {
   const KindTraits traits = traitsOf(kind);
-  display_ = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA,
-                                   EGL_DEFAULT_DISPLAY, nullptr);
-  if (display_ == EGL_NO_DISPLAY ||
-      !eglInitialize(display_, nullptr, nullptr)) {
+  display_ = EglDisplay::shared();
+  if (!display_) {
     error_ = "no surfaceless EGL display";
     return;
   }
-  EGLConfig config = exactRgb8Config(display_, traits.renderableType);
+  const EGLDisplay display = display_->handle();
+  EGLConfig config = exactRgb8Config(display, traits.renderableType);
   if (config == nullptr) {
     error_ = "no 8-bit RGBA pbuffer config for " + nameOf(kind);
     return;
   }
   const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-  surface_ = eglCreatePbufferSurface(display_, config, size);
-  eglBindAPI(traits.api);
+  surface_ = eglCreatePbufferSurface(display, config, size);
+  api_ = traits.api;
+  eglBindAPI(api_);
   // OpenGL ES of the version; desktop OpenGL of any version with the
   // compatibility profile, which EGL gives when no version is asked for.
   const EGLint es[] = {EGL_CONTEXT_CLIENT_VERSION, traits.clientVersion,
                        EGL_NONE};
   const EGLint none[] = {EGL_NONE};
-  context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT,
+  context_ = eglCreateContext(display, config, EGL_NO_CONTEXT,
                               traits.clientVersion ? es : none);
   if (surface_ == EGL_NO_SURFACE || context_ == EGL_NO_CONTEXT ||
-      !eglMakeCurrent(display_, surface_, surface_, context_)) {
+      !eglMakeCurrent(display, surface_, surface_, context_)) {
     error_ = "cannot make a context current: " + nameOf(kind);
     return;
   }
@@ -171,16 +181,19 @@ EglContext::EglContext(int width, int height, ContextKind kind,
 }
 
 bool EglContext::makeCurrent() const {
-  return error_.empty() &&
-         eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE;
+  return error_.empty() && eglMakeCurrent(display_->handle(), surface_,
+                                          surface_, context_) == EGL_TRUE;
 }
 
+// Another context made current since stays current.
 EglContext::~EglContext() {
-  if (display_ == EGL_NO_DISPLAY) return;
-  eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-  if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-  if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
-  eglTerminate(display_);
+  if (!display_) return;
+  const EGLDisplay display = display_->handle();
+  eglBindAPI(api_);  // the API whose current context is asked and released
+  if (context_ != EGL_NO_CONTEXT && eglGetCurrentContext() == context_)
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display, context_);
+  if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display, surface_);
 }
 
 RgbaImage EglContext::readRgba() const {

@@ -11,9 +11,11 @@
 
 #include <EGL/egl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "egl_display.h"
 #include "image.h"
 
 enum class ContextKind { openGlEs11, desktopCompatibility, gles1LayerOnGlEs2 };
@@ -26,7 +28,8 @@ const std::vector<ContextKind> &contextKinds();
 std::string nameOf(ContextKind kind);
 
 // Whether this machine's EGL makes that kind current (Mesa 25 has no
-// OpenGL ES 1). Asked once and remembered.
+// OpenGL ES 1). Asked once and remembered; the current context stays
+// current.
 bool isAvailable(ContextKind kind);
 
 // OpenGL ES 1.1 where there is one, else the desktop kind; the layer's
@@ -38,6 +41,8 @@ ContextKind preferredContextKind();
 // preferred kind. False for a name this build does not run on.
 bool contextKindUnderTest(ContextKind &kind);
 
+// Made current when made. Contexts share the EGL display (egl_display.h):
+// they may be made and ended in any order.
 class EglContext {
  public:
   // In the layer's build, the layer starts its initial state for the new
@@ -52,8 +57,7 @@ class EglContext {
   // Empty when the context is current; else what failed.
   const std::string &error() const { return error_; }
 
-  // Makes this context current again, after another one was (contexts made
-  // one after the other share the EGL display: the first to end ends it).
+  // Makes this context current again, after another one was.
   bool makeCurrent() const;
 
   // The whole pbuffer after glFinish, top row first.
@@ -63,7 +67,8 @@ class EglContext {
  private:
   int width_, height_;
   std::string error_;
-  EGLDisplay display_ = EGL_NO_DISPLAY;
+  std::shared_ptr<const EglDisplay> display_;  // ends with its last context
+  EGLenum api_ = EGL_OPENGL_ES_API;
   EGLSurface surface_ = EGL_NO_SURFACE;
   EGLContext context_ = EGL_NO_CONTEXT;
 };

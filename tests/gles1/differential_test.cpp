@@ -127,8 +127,6 @@ std::string pendingErrors(const GlCalls &gl) {
 class AgainstMesa : public ::testing::TestWithParam<ContextKind> {
  protected:
   void SetUp() override {
-    // Asked before any context is made: asking makes and ends one, which
-    // ends the EGL display the others share.
     if (!isAvailable(GetParam()))
       GTEST_SKIP() << "this machine's EGL makes no " << nameOf(GetParam())
                    << " context (Mesa 25 has no OpenGL ES 1): the other "
@@ -142,11 +140,6 @@ class AgainstMesa : public ::testing::TestWithParam<ContextKind> {
     ASSERT_TRUE(driverCalls(mesa_)) << "EGL lacks an entry point";
     std::cout << "seed " << call_sequences::run().seed << ", "
               << call_sequences::run().sequences << " sequences\n";
-  }
-
-  void TearDown() override {
-    mesaContext_.reset();
-    layerContext_.reset();
   }
 
   // Plays the sequence on the layer's context, then on Mesa's; false (and a

@@ -38,7 +38,7 @@ class GlContextTest : public ::testing::Test {
   // with freshLayerState false, the OpenGL ES 1.1 layer keeps its state.
   void startAgain(bool freshLayerState = true) {
     if (context_) expectNoErrorPending("the end of a context");
-    context_.reset();  // first: a context ends the EGL display it goes with
+    context_.reset();
     context_ =
         std::make_unique<EglContext>(width_, height_, kind_, freshLayerState);
     ASSERT_EQ(context_->error(), "");
