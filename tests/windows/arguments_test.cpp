@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "argument_vector_cases.h"
@@ -37,11 +38,12 @@ std::string modulePathAsArgv0() {
 
 namespace {
 
-// How long the test's own path is: the Wine tests run it from a short
-// path and from one of MAX_PATH units or more.
-TEST(WindowsModulePathTest, ReportsItsLength) {
-  RecordProperty("module_path_units", int(ownPath().size()));
-  std::cout << "module path: " << ownPath().size() << " units\n";
+// The path the command lines above were checked with is as long as the
+// run asks, in units (LIGHTING_MODULE_PATH_AT_LEAST, which the Wine tests
+// set): one of MAX_PATH units or more is truncated in argv[0].
+TEST(WindowsModulePathTest, IsAsLongAsTheRunAsks) {
+  const char *atLeast = std::getenv("LIGHTING_MODULE_PATH_AT_LEAST");
+  EXPECT_GE(ownPath().size(), atLeast ? std::stoul(atLeast) : 0u);
 }
 
 }  // namespace

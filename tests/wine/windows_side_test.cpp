@@ -4,7 +4,7 @@
 // with its real module path, from a short path, from one of MAX_PATH
 // units or more and from one with letters no legacy code page has all of.
 #include <filesystem>
-#include <regex>
+#include <string>
 
 #include "scratch_directory.h"
 #include "wine_fixture.h"
@@ -39,13 +39,9 @@ TEST_P(WindowsArgumentsTest, HoldTheModulePathAndTheWholeCommandLine) {
   const fs::path program = folder / "windows_argument_tests.exe";
   fs::copy_file(windowsTest("windows_argument_tests"), program);
 
-  const Finished run = runToEnd(program.string());
-  expectTestsPassed(run);
-  std::smatch units;
-  ASSERT_TRUE(std::regex_search(run.output, units,
-                                std::regex("module path: ([0-9]+) units")))
-      << run.output;
-  EXPECT_GE(std::stoul(units[1]), GetParam().atLeast);
+  expectTestsPassed(runToEnd(
+      program.string(), {},
+      {"LIGHTING_MODULE_PATH_AT_LEAST=" + std::to_string(GetParam().atLeast)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -81,12 +81,15 @@ class WineTest : public ::testing::Test {
     return run(windowsProgramPath(), arguments, gate);
   }
 
-  // A Windows program run to its end under Wine, on the test's server.
+  // A Windows program run to its end under Wine, on the test's server,
+  // with extra environment entries ("NAME=VALUE").
   Finished runToEnd(const std::string &program,
-                    const std::vector<std::string> &arguments = {}) {
+                    const std::vector<std::string> &arguments = {},
+                    const std::vector<std::string> &environment = {}) {
     std::vector<std::string> argv = {"env", "DISPLAY=" + server_.display()};
     for (const std::string &entry : prefix_.environment())
       argv.push_back(entry);
+    argv.insert(argv.end(), environment.begin(), environment.end());
     argv.push_back(wineLoader());
     argv.push_back(program);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
