@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
-// A headless OpenGL context on Mesa (EGL, surfaceless platform) with an
-// 8-bit RGBA pbuffer and a depth buffer: no X server involved. Three kinds:
-// a genuine OpenGL ES-CM 1.1 context, which rejects what OpenGL ES 1.1
-// does not have, and a desktop OpenGL compatibility context, the kind the
-// program's window gets from the toolkit, both reached through
-// libGLESv1_CM; and, in the tests built with the OpenGL ES 1.1 layer the
-// web page draws with (LIGHTING_GLES1_LAYER), an OpenGL ES 2 context
-// under that layer.
+// A headless OpenGL context on Mesa (EGL, surfaceless) with an 8-bit RGBA
+// pbuffer and a depth buffer, of three kinds: OpenGL ES-CM 1.1, which
+// refuses what OpenGL ES 1.1 lacks, and desktop compatibility, the kind
+// the program's window gets, both through libGLESv1_CM; and, in the layer's
+// build (LIGHTING_GLES1_LAYER), OpenGL ES 2 under the OpenGL ES 1.1 layer.
 #pragma once
 
 #include <EGL/egl.h>

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The argument vector the entry builds for main: argument_vector_cases.h's
-// command lines, which Windows' own calls answer alike, and the module
-// paths only a test here can choose. The running module's path cannot be
-// chosen on Linux, so GetModuleFileNameW is a stand-in here that serves
-// the case's path with the copy-out rule of current Windows, or with that
-// of Windows XP and Wine, which leave a truncated path without a
-// terminator.
+// command lines, and module paths only a test can choose. GetModuleFileNameW
+// is a stand-in here (Linux cannot choose the running module's path): it
+// truncates as current Windows does, or as Windows XP and Wine do, without
+// a terminator.
 #include <gtest/gtest.h>
 #include <windows.h>
 

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: MIT
-// What the OpenGL ES 1.1 layer refuses, as a table: each call of a
-// capability, array, query or parameter it lacks (gles1/context.h), or of a
-// value out of range, with the error the layer gives and the one OpenGL ES
-// 1.1 gives. After the refusal the state it would have changed is as it
-// was, and glGetError reports the error once, then GL_NO_ERROR. Where the
-// machine has Mesa's OpenGL ES-CM 1.1, the same table runs there, so that
-// the OpenGL ES 1.1 column is Mesa's answer and not only our reading: an
-// error there must be the same, and what OpenGL ES 1.1 has and the layer
-// lacks must be taken without one.
+// What the OpenGL ES 1.1 layer refuses, as a table: calls of what it lacks
+// (gles1/context.h) or of values out of range, with the layer's error and
+// OpenGL ES 1.1's. A refused call leaves the state as it was, and
+// glGetError reports it once. Where Mesa has OpenGL ES-CM 1.1 the table
+// runs there too, so its column is Mesa's answer, not only our reading:
+// the same error, or none for what only the layer lacks.
 #include <gtest/gtest.h>
 
 #include <array>

@@ -1,18 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The OpenGL ES 1.1 layer against Mesa's own fixed-function pipeline: each
-// random call sequence (call_sequence.h) is drawn by the layer over Mesa's
-// OpenGL ES 2 and by Mesa in a desktop compatibility context (and in an
-// OpenGL ES-CM 1.1 one where Mesa has it), and the two pictures, and then
-// the state each answers to queries, must agree.
+// The OpenGL ES 1.1 layer against Mesa's fixed-function pipeline: random
+// call sequences (call_sequence.h), drawn by the layer over OpenGL ES 2 and
+// by Mesa's desktop context (and OpenGL ES-CM 1.1, where Mesa has it),
+// must agree in pictures and in what queries answer.
 //
-// The suite runs 300 sequences of a fixed seed on each kind of context. A
-// longer run, of another seed, by hand (docs/performance.md says how long
-// each takes), in build/tests/gles1:
-// ./gles1_layer_tests --gtest_filter='*Agree*' --seed $RANDOM --sequences 20000
-// (or LIGHTING_SEED and LIGHTING_SEQUENCES in the environment). Sequence i
-// of seed N has the seed N + i, which it prints when it fails: --seed that
-// --sequences 1 plays it alone. Its two pictures are then in
-// build/tests/gles1.
+// Sequence i of seed N has seed N + i, printed when it fails; with its
+// pictures in build/tests/gles1, --seed that --sequences 1 replays it.
+// A longer run: --seed $RANDOM --sequences 20000 (docs/testing.md).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,26 +26,17 @@ namespace {
 
 using call_sequences::kSize;
 
-// The pictures agree at a pixel where either picture's value there is
-// within kSteps in each channel (alpha too) of the other's at the same
-// pixel or at one of its eight neighbours.
+// The pictures agree at a pixel where either one's value is within kSteps
+// in each channel (alpha too) of the other's there or at a neighbour.
 //
-// Steps: both light each vertex in single precision and interpolate the
-// same way (llvmpipe rasterises both), so the colours differ by float
-// rounding and by llvmpipe's approximate pow() in the specular term, far
-// below a step; the conversion to 8 bits rounds such a difference that
-// falls across a half step to one step. Two steps leave a margin of one.
+// Steps: both light in single precision and llvmpipe rasterises both, so
+// colours differ by rounding and llvmpipe's approximate pow(), which 8 bits
+// round to a step at most; two leave a margin of one.
 //
-// Neighbours: the layer transforms a vertex as projection * (modelview *
-// v), Mesa with the product of the two matrices, so a window position may
-// differ in its last bits, and a pixel centre that lies on an edge within
-// that rounding is covered in one picture and not in the other; depth
-// compares at such an edge may go either way too. That moves an edge, a
-// line or a point by one pixel. What is drawn later may then cover the
-// moved pixel in one picture and not in the other, which leaves a pixel
-// one picture has and the other has nowhere near; but its other value is
-// still found next to it, in the first. A difference in colour or place
-// more than a pixel wide is not forgiven: inside it neither value is near.
+// Neighbours: the layer transforms by projection * (modelview * v), Mesa
+// by the product, so an edge, line or point may move by a pixel, and what
+// is drawn later may cover it in one picture only. A difference wider than
+// a pixel is not forgiven.
 constexpr int kSteps = 2;
 
 bool near(const RgbaImage &a, int ax, int ay, const RgbaImage &b, int bx,
@@ -208,13 +193,11 @@ struct Answer {
   float tolerance = 0;  // 0: exactly
 };
 
-// Matrices and eye-space light positions, which both compute in single
-// precision but each in its own way (Mesa's glRotatef, for one, builds a
-// rotation about x, y or z without the general formula), agree to within
-// kUlps units in the last place of the larger of their largest element and
-// 1: each product of a sequence's few transforms rounds each element by about
-// a unit of the largest term it sums; the largest difference seen is in
-// docs/performance.md.
+// Matrices and eye-space light positions agree within kUlps units in the
+// last place of their largest element (or 1): both compute in single
+// precision, each its own way (Mesa's glRotatef special-cases the axes),
+// and each product rounds by about a unit of its largest term. The largest
+// difference seen: docs/performance.md.
 constexpr float kUlps = 16;
 
 float matrixTolerance(const std::vector<GLfloat> &values) {

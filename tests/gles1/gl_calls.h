@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The OpenGL ES 1.1 calls the layer's tests make, as a table of pointers:
-// one table holds the layer's own entry points (the test binary is linked
-// with the layer, so glEnable is the layer's), the other the driver's,
-// looked up through EGL while the driver's context is current (Mesa hands
-// out every entry point so, EGL_KHR_get_all_proc_addresses). The same
-// calls then go to either.
+// The OpenGL ES 1.1 calls the layer's tests make, as a table of pointers,
+// so the same calls go to either side: the layer's own (the tests link
+// it, so glEnable is the layer's), or the driver's, looked up through EGL
+// while its context is current (EGL_KHR_get_all_proc_addresses).
 #pragma once
 
 #include <EGL/egl.h>

@@ -22,14 +22,11 @@ class InteractionTest : public ProgramTest {
     x_->pressKey(XK_Up, area.x + area.width / 2, area.y + area.height / 2);
   }
 
-  // mutter 48 on X11 has its frames drawn by a client of its own
-  // (mutter-x11-frames). There a click sent as soon as the window shows
-  // never reaches the program: the window sees the pointer leave for
-  // mutter's grab of the button and come back, and no press. A click
-  // a little later (docs/performance.md#seen-on-the-platforms), or on the
-  // window while another has the focus, opens the menu; no wait for a state
-  // that X shows (the frame's opaque region, its frame-sync counter) made the
-  // first one land every time.
+  // Under mutter 48 on X11 (frames drawn by mutter-x11-frames) a click
+  // sent as soon as the window shows goes to mutter's grab of the button,
+  // never to the program; one a little later lands
+  // (docs/performance.md#seen-on-the-platforms). Nothing X shows (the
+  // frame's opaque region, its frame-sync counter) tells when.
   void skipWhereTheFirstClickIsLost() {
     if (desktop_->kind() != DesktopKind::mutterX11) return;
     Window frame = None;

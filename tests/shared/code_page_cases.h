@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// WideCharToMultiByte's cases to UTF-8 and the tests that run them, answered
-// alike by the layer (whose ANSI code page is UTF-8) and by Windows' own
-// (CP_UTF8): the platform tests run them on Linux, and tests/windows/ under
-// Wine. Included by one file of each side, after <windows.h> (the layer's
-// or Windows'), which defines the code page they convert to.
+// WideCharToMultiByte's cases to UTF-8 and their tests, answered alike by
+// the layer (whose ANSI code page is UTF-8) and by Windows (CP_UTF8): run by
+// the platform tests and by tests/windows/ under Wine. Included by one file
+// of each side, after its <windows.h>; that file defines codePageUnderTest.
 #pragma once
 
 #include <gtest/gtest.h>

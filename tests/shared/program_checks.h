@@ -113,12 +113,10 @@ inline Window expectOneWindow(const X11Session &x,
   return windows[0];
 }
 
-// Rounds of starts that come close together: in each, every start but one
-// finds the window of the one that opened it and ends with 0, whether it
-// was on the screen yet or not, and closing the window ends that one with
-// 0 too. `start` launches one start, held at the gate if given one;
-// `checkWindow` checks what else the system shows of the one window, given
-// how many starts the round made.
+// Rounds of starts close together: in each, every start but one finds the
+// window the other opened, shown yet or not, and ends with 0; closing it
+// ends that one with 0. `start` launches one, held at the gate if given;
+// `checkWindow` checks the window further, given the round's starts.
 using WindowCheck = std::function<void(Window, int starts)>;
 inline void expectStartRoundsOpenOneWindow(
     const X11Session &x, const StartRound &r, const Start &start,
@@ -140,12 +138,11 @@ inline void expectStartRoundsOpenOneWindow(
 // tests' weston (docs/performance.md#seen-on-the-platforms).
 constexpr double kRefreshHz = 60.0;
 
-// The program's frames come at most once per refresh, and at about the
-// refresh rate, counted on the window as they reach the screen over a few
-// seconds; it draws them with a small part of a core. A loaded machine can
-// only slow the frames down: the time the program's main thread (which
-// draws and swaps) waited for a CPU is left out of the span the slowest
-// pace is asked of.
+// The program's frames, counted on the window as they reach the screen,
+// come at most once a refresh and at about the refresh rate, for a small
+// part of a core. A loaded machine only slows them: the time its drawing
+// thread waited for a CPU is left out of the span the slowest pace is
+// asked of.
 inline void expectDisplaysPace(const std::string &display, Window window,
                                pid_t program) {
   FrameWatch frames(display, window);

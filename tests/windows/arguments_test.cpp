@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The argument vector on Windows, with its real GetModuleFileNameW and
-// WideCharToMultiByte: argument_vector_cases.h's command lines, as on
-// Linux, with the module path the kernel gives. The program's manifest,
-// linked in here too, makes the ANSI code page UTF-8, so every letter is
-// kept. Run from a folder whose path is as long as the test is given, or
-// has letters no legacy code page has all of (the Wine tests copy it
-// there), it checks a module path of MAX_PATH units or more, and those
-// letters, too.
+// WideCharToMultiByte: argument_vector_cases.h's command lines with the
+// kernel's module path. The program's manifest, linked in, makes the ANSI
+// code page UTF-8. The Wine tests run it from a long path and from one
+// with letters no legacy code page has all of.
 #include <gtest/gtest.h>
 #include <windows.h>
 
