@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the layer does after each of the toolkit's buffer swaps: a menu's
 // first swap after it opens asks for its second paint
-// (glut_menu_paint.cpp); the program's window waits for the next refresh
+// (menu_paint.cpp); the program's window waits for the next refresh
 // of the display (swap_pacing.h). Menus are not paced: they are painted
 // only on input, and at once.
 //

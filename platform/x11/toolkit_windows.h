@@ -15,8 +15,9 @@ bool isMenuWindow(Window window);
 // Every menu window the toolkit has and has not destroyed.
 std::span<const Window> menuWindows();
 
-// After each swap of a menu: its second paint once it has opened
-// (glut_menu_paint.cpp).
+// As a menu maps, and after each of its swaps: its second paint once it
+// has opened (menu_paint.cpp).
+void menuMapped(Window menu);
 void menuSwapped(Display *display, Window menu);
 
 // Sets the class, the process and the icon of a top-level window.

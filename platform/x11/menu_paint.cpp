@@ -10,14 +10,12 @@
 // pointer moves onto another entry. Asking for an Expose after that first
 // swap makes the toolkit paint it again at once, now at its real size.
 //
-// Stands in for XMapWindow (x11_calls.h); glut_swap_buffers.cpp tells of
-// each swap of a menu.
+// The stand-ins for XMapWindow and glXSwapBuffers (glut_map_window.cpp,
+// glut_swap_buffers.cpp) tell it of each map and swap of a menu.
 #include <algorithm>
 #include <vector>
 
-#include "launch.h"
 #include "toolkit_windows.h"
-#include "x11_calls.h"
 
 namespace {
 
@@ -29,18 +27,7 @@ std::vector<Window> &awaitingFirstSwap() {
 
 }  // namespace
 
-extern "C" int XMapWindow(Display *display, Window window) {
-  static const auto mapWindow = x11Call<decltype(&XMapWindow)>("XMapWindow");
-  if (isMenuWindow(window)) {
-    awaitingFirstSwap().push_back(window);
-    return mapWindow(display, window);
-  }
-  // The toolkit's window is on its way to the screen: the launch is over.
-  const int result = mapWindow(display, window);
-  XSync(display, False);
-  endLaunch();
-  return result;
-}
+void menuMapped(Window menu) { awaitingFirstSwap().push_back(menu); }
 
 void menuSwapped(Display *display, Window menu) {
   std::vector<Window> &waiting = awaitingFirstSwap();
