@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The Windows CE core services the entry uses, as every backend must give
-// them (platform/backend.h lists the rest of what a backend provides).
+// them (docs/backends.md lists the rest of what a backend provides).
 //
 // Types and calls keep their Windows names and meanings, so the entry reads
 // as it does on the device. WCHAR is a 16-bit UTF-16 unit as on Windows
