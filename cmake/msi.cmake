@@ -1,13 +1,12 @@
 # SPDX-License-Identifier: MIT
-# Run by cpack after it has made the .zip: the installer,
-# lighting-<version>-windows-x86_64.msi, beside it, from the same staged
+# Run by cpack after the .zip: the installer,
+# lighting-<version>-windows-x86_64.msi, beside it, of the same staged
 # files (the stripped program, the licence, the readme), built with wixl
 # from data/windows/lighting.wxs. Two builds of one commit give the same
 # bytes: the files' times and the summary's dates are SOURCE_DATE_EPOCH's
-# (which cpack's package_date.cmake has set), wixl running at that time
-# (with the files' times as they are: newer faketime shifts them too);
-# the product code is made from the upgrade code and the version, and the
-# package code, which wixl draws at random, from what the package holds.
+# (package_date.cmake); the product code comes from the upgrade code and
+# the version, the package code (wixl's own is random) from what the
+# package holds.
 cmake_minimum_required(VERSION 3.25)
 set(source ${CPACK_LIGHTING_SOURCE_DIR})
 set(version ${CPACK_PACKAGE_VERSION})
@@ -40,7 +39,9 @@ string(UUID package NAMESPACE ${CPACK_LIGHTING_UPGRADE_CODE}
        NAME "package ${contents}" TYPE SHA1 UPPER)
 string(TIMESTAMP built "%Y-%m-%d %H:%M:%S" UTC)
 
-# wixl reads its sources relative to the working folder.
+# wixl runs at SOURCE_DATE_EPOCH's time (faketime, which with
+# NO_FAKE_STAT leaves the files' times as they are) and reads its sources
+# relative to the working folder.
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env TZ=UTC NO_FAKE_STAT=1
           ${faketime_program} -f "@${built}" ${wixl_program} --arch x64

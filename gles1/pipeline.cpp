@@ -150,7 +150,7 @@ bool Pipeline::linked() {
 
 // Each uniform is given a value only when it differs from the one it
 // holds: a frame's draws mostly change the modelview matrix alone, and
-// setting every uniform before each draw held frames back in the browser.
+// each uniform set costs the browser time (docs/performance.md).
 // The lights and materials are compared only after a call that may have
 // changed them. The colour is read only unlit, the lighting only lit.
 void Pipeline::setUniforms(const State &state) {

@@ -87,7 +87,7 @@ struct State {
   Rgba sceneAmbient{0.2f, 0.2f, 0.2f, 1};
   // Counts the calls that may change the lights, the materials or the
   // lighting switches above, so that a draw gives them to the driver again
-  // only after one (comparing them all before each draw cost a browser's
+  // only after one (comparing them all at each draw costs a browser's
   // frame more than its draws).
   unsigned lightingChanges = 0;
 

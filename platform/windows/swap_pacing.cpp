@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Presents the toolkit's frames at most once per refresh of the display
-// (../frame_pacing.h): freeglut presents with gdi32's SwapBuffers, which
+// (platform/frame_pacing.h): freeglut presents with gdi32's SwapBuffers, which
 // returns at once where the driver does not wait for the display itself.
 // This stands in for SwapBuffers, swaps with gdi32's, then waits for the
 // next refresh tick on a waitable timer (high-resolution where Windows has

@@ -5,10 +5,9 @@
 //
 // The press that opens a menu grabs the pointer for the program's window,
 // so the drag's release comes to that window, not to the menu under the
-// pointer. freeglut takes the point of a button event on the window, while
-// its menu is open, for one on the screen: off by the window's position,
-// so that only a window at (0, 0) chose the entry under the pointer, and
-// a click just off the menu could choose one. While a menu is open:
+// pointer, and freeglut takes the point of a button event on the window,
+// while its menu is open, for one on the screen: off by the window's
+// position. While a menu is open:
 // - a release goes to the menu under the pointer, at the menu's own
 //   coordinates, as it would have come had the menu held the pointer, and
 //   freeglut chooses the entry there (or nothing, on the border);

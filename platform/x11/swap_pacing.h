@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The pace of the toolkit's frames on X (frame_pacing.h). freeglut
-// presents with glXSwapBuffers, which on Mesa's software path returns at
-// once, however fast the frames come; GLX's swap-interval calls do not
-// help there (one is ignored, one refused, one ends the process, and
-// asking for the interval crashes), so none is called. The stand-in for
-// glXSwapBuffers (glut_swap_buffers.cpp) waits here after the swap.
+// The pace of the toolkit's frames on X (platform/frame_pacing.h).
+// freeglut presents with glXSwapBuffers, which on Mesa's software path
+// returns at once; GLX's swap-interval calls fail there
+// (docs/desktops.md), so the stand-in for glXSwapBuffers
+// (glut_swap_buffers.cpp) waits here after the swap.
 //
 // The refresh is RandR's for the output under the middle of the window
 // (the first output's when none is there), asked once, after the first
