@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -28,6 +30,17 @@ std::vector<char *> nullTerminated(const std::vector<std::string> &strings) {
     pointers.push_back(const_cast<char *>(string.c_str()));
   pointers.push_back(nullptr);
   return pointers;
+}
+
+// In a child whose exec failed: says why on its standard error (its log,
+// or the pipe its output is read from) and ends as a shell would.
+// Nothing allocated: another thread may have held the heap's lock at the
+// fork.
+[[noreturn]] void cannotRun(const char *program) {
+  const char *reason = std::strerror(errno);
+  for (const char *part : {"cannot run ", program, ": ", reason, "\n"})
+    if (write(STDERR_FILENO, part, std::strlen(part)) < 0) break;
+  _exit(127);
 }
 
 }  // namespace
@@ -70,17 +83,30 @@ Process::Process(const std::vector<std::string> &argv,
 
   std::vector<char *> args = nullTerminated(argv), envp = nullTerminated(env);
 
+  // Opened here, so that a log that cannot be written stops the start
+  // with words; close-on-exec, so that no other child inherits it.
+  int log = -1;
+  if (!errorFile.empty()) {
+    log =
+        open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (log < 0) {
+      std::fprintf(stderr, "%s not started: cannot write its log %s: %s\n",
+                   argv.empty() ? "" : argv[0].c_str(), errorFile.c_str(),
+                   std::strerror(errno));
+      return;
+    }
+  }
+
   const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ == 0) {
     // Not to outlive a test that crashed.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
-    if (!errorFile.empty()) {
-      const int fd =
-          open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(fd, STDOUT_FILENO);
-      dup2(fd, STDERR_FILENO);
+    if (log >= 0) {
+      dup2(log, STDOUT_FILENO);
+      dup2(log, STDERR_FILENO);
+      close(log);  // the program has it as its output alone
     }
     if (gate != nullptr) {
       // Its own copy of the writing end would keep the gate shut.
@@ -90,8 +116,9 @@ Process::Process(const std::vector<std::string> &argv,
       }
     }
     execvpe(args[0], args.data(), envp.data());
-    _exit(127);
+    cannotRun(args[0]);
   }
+  if (log >= 0) close(log);
 }
 
 Process::~Process() {
@@ -128,9 +155,11 @@ std::optional<int> Process::wait(std::chrono::milliseconds timeout) {
 Finished runToEnd(const std::vector<std::string> &argv,
                   std::chrono::milliseconds timeout) {
   Finished finished;
+  // Close-on-exec: the command has the writing ends as its output alone,
+  // and neither it nor what it starts holds a copy that keeps them open.
   int out[2], err[2];
-  if (argv.empty() || pipe(out) != 0) return finished;
-  if (pipe(err) != 0) {
+  if (argv.empty() || pipe2(out, O_CLOEXEC) != 0) return finished;
+  if (pipe2(err, O_CLOEXEC) != 0) {
     close(out[0]);
     close(out[1]);
     return finished;
@@ -140,10 +169,10 @@ Finished runToEnd(const std::vector<std::string> &argv,
   if (pid == 0) {
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
-    close(out[0]);
-    close(err[0]);
+    for (const int end : {out[0], out[1], err[0], err[1]})
+      if (end > STDERR_FILENO) close(end);
     execvp(args[0], args.data());
-    _exit(127);
+    cannotRun(args[0]);
   }
   close(out[1]);
   close(err[1]);

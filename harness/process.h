@@ -4,6 +4,9 @@
 // and error to a file if one is named, extra environment entries ("NAME=VALUE",
 // over the inherited ones) and, if given, a start gate it waits at before it
 // runs; killed with its parent, and killed and reaped when the object goes.
+// The log is its standard output and error, and no stray copy. One that
+// cannot be started (its log cannot be written, its program not run) ends
+// with 127, the reason on the harness's standard error or in its log.
 #pragma once
 
 #include <sys/types.h>

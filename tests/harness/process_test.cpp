@@ -2,10 +2,15 @@
 // The harness's runToEnd, which every test that runs a command to its end
 // relies on: what the command wrote and its status, and a command that
 // never ends, or leaves its output open behind it, ended by the deadline
-// with words rather than hanging the test.
+// with words rather than hanging the test; and the log of a Process.
 #include "process.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "scratch_directory.h"
 
 namespace {
 
@@ -38,6 +43,15 @@ TEST_P(StuckCommandTest, IsEndedByTheDeadlineWithWords) {
       << run.errors;
 }
 
+// What a command started in the background with its own output (as a
+// daemon does) keeps open is none of the command's: it has ended.
+TEST(RunToEndTest, EndsWithACommandWhoseDetachedChildHasItsOwnOutput) {
+  const Finished run = runToEnd(
+      {"sh", "-c", "sleep 30 >/dev/null 2>&1 </dev/null & echo started"}, 5s);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "started\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Commands, StuckCommandTest,
     ::testing::Values(Stuck{"NeverEnds", {"sleep", "600"}},
@@ -46,5 +60,31 @@ INSTANTIATE_TEST_SUITE_P(
                       Stuck{"LeavesItsOutputOpen",
                             {"sh", "-c", "sleep 10 & exit 0"}}),
     [](const auto &info) { return info.param.name; });
+
+// A program under test writes its log through its standard output and
+// error alone: no copy of the log is left open in it for what it starts.
+TEST(ProcessTest, HasItsLogAsItsOutputAndNoStrayCopy) {
+  const ScratchDirectory folder;
+  ASSERT_FALSE(folder.path().empty());
+  const std::string log = folder.path() / "log";
+  // The shell lists its own descriptors, each with what it points to.
+  Process shell({"sh", "-c", "ls -l /proc/$$/fd"}, "", log);
+  ASSERT_EQ(shell.wait(10s), 0);
+  std::ifstream in(log);
+  int copies = 0;
+  for (std::string line; std::getline(in, line);)
+    if (line.ends_with("-> " + log)) ++copies;
+  EXPECT_EQ(copies, 2) << "descriptors on the log, standard output and error "
+                          "counted";
+}
+
+TEST(ProcessTest, DoesNotStartWhenItsLogCannotBeWritten) {
+  const ScratchDirectory folder;
+  ASSERT_FALSE(folder.path().empty());
+  const std::filesystem::path ran = folder.path() / "ran";
+  Process touch({"touch", ran}, "", folder.path() / "missing" / "log");
+  EXPECT_EQ(touch.wait(10s), 127);
+  EXPECT_FALSE(std::filesystem::exists(ran)) << "it ran without its log";
+}
 
 }  // namespace
