@@ -22,19 +22,40 @@ release=$(grep -m 1 -o '<release version="[^"]*"' \
 [[ "$release" == "<release version=\"$version\"" ]] ||
   fail "the metadata's latest release is not $version: $release"
 
-# The title, in the program the installation runs.
-grep -qaF -- "$title" "$stage/bin/lighting" ||
+# The title, whole: in the program the installation runs a string of its
+# own (its characters between two NULs), and in each file where it stands
+# with what stands either side of it there, so that a new title found in
+# the old one (or the old one in the new) is not taken for it.
+# (Read to its end: grep -q would close the pipe under tr, a failure with
+# pipefail.)
+tr '\0' '\n' <"$stage/bin/lighting" | grep -axF -- "$title" >/dev/null ||
   fail "the installed program has no \"$title\" for its window"
 
-# The title, as many times in each file as it stands there: one copy
-# changed and not the others is one fewer.
-while read -r count file; do
-  found=$({ grep -oF -- "$title" "$source_dir/$file" || true; } | wc -l)
+# Each copy as many times in each file as it stands there: one copy
+# changed and not the others is one fewer. The title stands between the
+# tab-separated text before and after it.
+# And every copy is one of those.
+occurrences() { { grep -oF -- "$1" "$source_dir/$2" || true; } | wc -l; }
+declare -A listed=()
+while IFS=$'\t' read -r count file before after; do
+  found=$(occurrences "$before$title$after" "$file")
   ((found == count)) ||
-    fail "$file: \"$title\" $found times, not $count"
+    fail "$file: \"$before$title$after\" $found times, not $count"
+  listed[$file]=$((${listed[$file]:-0} + count))
 done <<'TABLE'
-3 platform/web/index.html
-2 platform/windows/resources/lighting.rc.in
-6 data/windows/lighting.wxs
+1	platform/web/index.html	<title>	</title>
+1	platform/web/index.html	<h1>	</h1>
+1	platform/web/index.html	aria-label="	: a lit cube turning"
+1	platform/windows/resources/lighting.rc.in	"FileDescription", "	"
+1	platform/windows/resources/lighting.rc.in	"ProductName", "	"
+1	data/windows/lighting.wxs	lighting-demo\	"?>
+3	data/windows/lighting.wxs	Name="	"
+1	data/windows/lighting.wxs	Description="	 $(var.Version)"
+1	data/windows/lighting.wxs	A newer version of 	 is already installed.
 TABLE
+for file in "${!listed[@]}"; do
+  found=$(occurrences "$title" "$file")
+  ((found == listed[$file])) ||
+    fail "$file: \"$title\" $found times, ${listed[$file]} of them listed here"
+done
 exit $verdict
