@@ -202,6 +202,12 @@ Desktop::Desktop(DesktopKind kind, const std::string &xvfbDisplay)
   }
   startUp_ = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - started);
+  // No display and no words would leave a test to find out by itself.
+  if (display_.empty() && error_.empty())
+    error_ = nameOf(kind) +
+             " did not start, and did not say why; the end "
+             "of its log:\n" +
+             logTail();
 }
 
 Desktop::~Desktop() {
@@ -245,15 +251,19 @@ std::string Desktop::displayNamedInLog(const std::string &pattern) {
 }
 
 std::string Desktop::logTail() const {
-  std::deque<std::string> lines;
-  std::ifstream in(log_);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-    if (lines.size() > 20) lines.pop_front();
-  }
-  std::string tail;
-  for (const std::string &line : lines) tail += line + "\n";
-  return tail;
+  const auto tailOf = [](const std::string &file) {
+    std::deque<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+      lines.push_back(line);
+      if (lines.size() > 20) lines.pop_front();
+    }
+    std::string tail;
+    for (const std::string &line : lines) tail += line + "\n";
+    return tail;
+  };
+  if (errorLog_.empty()) return tailOf(log_);
+  return tailOf(log_) + "and of its standard error:\n" + tailOf(errorLog_);
 }
 
 void Desktop::startOpenbox(const std::string &xvfbDisplay) {
@@ -309,7 +319,10 @@ std::string Desktop::startSessionBus() {
       std::vector<std::string>{"dbus-daemon", "--nofork", "--nopidfile",
                                "--config-file=" + config.string()},
       "", home_.path() / "dbus.log", environment());
-  if (!waitUntil([&] { return fs::exists(socket); }, kStartUpDeadline)) {
+  // Or until it ends without one.
+  waitUntil([&] { return fs::exists(socket) || bus_->wait(0ms); },
+            kStartUpDeadline);
+  if (!fs::exists(socket)) {
     error_ = "the session D-Bus did not start: " +
              contents(home_.path() / "dbus.log");
     return "";
@@ -444,13 +457,14 @@ void Desktop::startWeston(const std::string &xvfbDisplay) {
   const ScreenSize size = screenSizeOf(xvfbDisplay);
   const std::string home = home_.path();
   log_ = home_.path() / "weston.log";
+  errorLog_ = home_.path() / "weston.stderr";
   process_ = std::make_unique<Process>(
       std::vector<std::string>{
           "weston", "--backend=x11-backend.so", "--use-pixman", "--xwayland",
           "--socket=lighting-test", "--idle-time=0", "--no-config",
           "--width=" + std::to_string(size.width),
           "--height=" + std::to_string(size.height), "--log=" + log_},
-      xvfbDisplay, home_.path() / "weston.stderr",
+      xvfbDisplay, errorLog_,
       std::vector<std::string>{"HOME=" + home, "XDG_CONFIG_HOME=" + home,
                                "XDG_RUNTIME_DIR=" + home});
   // Xwayland starts with its first client; the log names its display.

@@ -85,6 +85,7 @@ class Desktop {
   DesktopKind kind_;
   ScratchDirectory home_;  // its runtime folder, configuration and log
   std::string log_;
+  std::string errorLog_;  // its standard error, where it is not in its log
   std::unique_ptr<Process> bus_;  // gone after the desktop
   std::unique_ptr<Process> process_;
   std::string display_;

@@ -13,6 +13,7 @@ class InteractionTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     window_ = startAndWaitForCube(program_);
     ASSERT_NE(window_, None);
   }

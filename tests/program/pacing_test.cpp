@@ -12,6 +12,7 @@ class PacingTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     window_ = startAndWaitForCube(program_);
     ASSERT_NE(window_, None);
   }

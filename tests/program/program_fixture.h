@@ -24,6 +24,9 @@
 #include "x11_session.h"
 #include "xvfb.h"
 
+// A fixture whose desktop did not start fails in SetUp with the desktop's
+// words and log; a fixture built on this one checks HasFatalFailure()
+// after ProgramTest::SetUp() and goes no further.
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -34,7 +37,7 @@ class ProgramTest : public ::testing::Test {
                       << std::getenv("LIGHTING_DESKTOP");
     RecordProperty("desktop", nameOf(*kind));
     desktop_ = std::make_unique<Desktop>(*kind, server_.display());
-    ASSERT_EQ(desktop_->error(), "");
+    ASSERT_TRUE(desktop_->error().empty()) << desktop_->error();
     std::cout << "desktop: " << nameOf(*kind) << ", started in "
               << desktop_->startUp().count() << " ms\n";
     x_ = std::make_unique<X11Session>(desktop_->display(), desktop_->host());
@@ -60,8 +63,12 @@ class ProgramTest : public ::testing::Test {
   }
 
   // Starts the program and waits for its window to show the grey cube;
-  // None, with the test failed, if it does not.
+  // None, with the test failed, if it does not (or there is no desktop).
   Window startAndWaitForCube(std::unique_ptr<Process> &program) {
+    if (!x_ || x_->display() == nullptr) {
+      ADD_FAILURE() << "no desktop to start the program on";
+      return None;
+    }
     program = start();
     return waitForCube(*x_);
   }

@@ -61,7 +61,7 @@ class WineTest : public ::testing::Test {
     ASSERT_FALSE(prefix_.path().empty()) << "no Wine prefix of the test's own";
     desktop_ =
         std::make_unique<Desktop>(DesktopKind::openbox, server_.display());
-    ASSERT_EQ(desktop_->error(), "");
+    ASSERT_TRUE(desktop_->error().empty()) << desktop_->error();
     x_ = std::make_unique<X11Session>(server_.display());
     ASSERT_NE(x_->display(), nullptr);
   }
