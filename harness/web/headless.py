@@ -5,7 +5,7 @@ Chromium and ChromeDriver are found on PATH, or named by LIGHTING_CHROMIUM
 and LIGHTING_CHROMEDRIVER. WebGL is drawn by SwiftShader, on the CPU.
 What the tests and tools await (a frame, a look, a text) is awaited here,
 each with a deadline: an idle machine's, times LIGHTING_TEST_PATIENCE
-(harness/patience.h), and so are the browser driver's own timeouts.
+(patience.py), and so are the browser driver's own timeouts.
 """
 import functools
 import http.server
@@ -22,27 +22,7 @@ from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.remote.remote_connection import RemoteConnection
 
-
-def _patience():
-    setting = os.environ.get("LIGHTING_TEST_PATIENCE", "")
-    if not setting:
-        return 3.0
-    try:
-        value = float(setting)
-    except ValueError:
-        value = 0
-    if not 0 < value < 1000:
-        raise SystemExit(f"LIGHTING_TEST_PATIENCE={setting}: not a number "
-                         "above 0 and below 1000")
-    return value
-
-
-PATIENCE = _patience()
-
-
-def patient(seconds):
-    """seconds, an idle machine's deadline, as long as this machine needs."""
-    return seconds * PATIENCE
+from patience import patient
 
 
 # Every call to the browser's driver ends, answered or not: a driver that
