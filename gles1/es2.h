@@ -38,4 +38,9 @@ bool hasCurrentContext();
 // giving it back (loseContext and restoreContext, context.h).
 Es2 loadEs2();
 
+// Off the web, the driver's call of that name, from EGL; where it has
+// none, ends the program with words that name it rather than leave a null
+// pointer to call later.
+void (*driverCall(const char *name))();
+
 }  // namespace gles1

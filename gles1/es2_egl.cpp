@@ -4,17 +4,29 @@
 // looked up by name.
 #include <EGL/egl.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "es2.h"
 
 namespace gles1 {
 
 bool hasCurrentContext() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
 
+void (*driverCall(const char *name))() {
+  const auto call = eglGetProcAddress(name);
+  if (call == nullptr) {
+    std::fprintf(stderr, "lighting: no OpenGL ES 2 function %s from EGL\n",
+                 name);
+    std::abort();
+  }
+  return call;
+}
+
 Es2 loadEs2() {
   Es2 es2;
 #define GLES1_LOAD(name) \
-  es2.name =             \
-      reinterpret_cast<decltype(es2.name)>(eglGetProcAddress("gl" #name));
+  es2.name = reinterpret_cast<decltype(es2.name)>(driverCall("gl" #name));
   GLES1_ES2_CALLS(GLES1_LOAD)
 #undef GLES1_LOAD
   return es2;

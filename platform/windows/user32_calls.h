@@ -8,19 +8,33 @@
 
 #include <windows.h>
 
-// The real call of a system DLL by its name.
+#include <cstdio>
+#include <cstdlib>
+
+// The real call of a system DLL by its name. Where the DLL has none (or
+// cannot be loaded), ends the program with a message that names both,
+// rather than a call through null later.
 template <typename Call>
-Call systemCall(const wchar_t *library, const char *name) {
-  return reinterpret_cast<Call>(
-      reinterpret_cast<void *>(GetProcAddress(LoadLibraryW(library), name)));
+Call systemCall(const char *library, const char *name) {
+  const HMODULE module = LoadLibraryA(library);
+  const FARPROC real =
+      module != nullptr ? GetProcAddress(module, name) : nullptr;
+  if (real == nullptr) {
+    std::fprintf(stderr,
+                 "lighting: no system function %s in %s to call: "
+                 "error %lu\n",
+                 name, library, GetLastError());
+    std::abort();
+  }
+  return reinterpret_cast<Call>(reinterpret_cast<void *>(real));
 }
 
 template <typename Call>
 Call user32Call(const char *name) {
-  return systemCall<Call>(L"user32.dll", name);
+  return systemCall<Call>("user32.dll", name);
 }
 
 template <typename Call>
 Call gdi32Call(const char *name) {
-  return systemCall<Call>(L"gdi32.dll", name);
+  return systemCall<Call>("gdi32.dll", name);
 }

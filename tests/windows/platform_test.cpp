@@ -144,4 +144,31 @@ TEST_F(WindowsForegroundTest, TheBackendBringsTheWindowForwardWithTheBit) {
   EXPECT_EQ(GetForegroundWindow(), window);
 }
 
+// The stand-ins' way to the DLL's own function: a name the DLL lacks ends
+// the program with words that name it, never a call through null.
+struct MissingCall {
+  const char *name;
+  void (*(*lookUp)(const char *))();
+  const char *words;
+  friend void PrintTo(const MissingCall &c, std::ostream *out) {
+    *out << c.name;
+  }
+};
+
+class SystemCallDeathTest : public ::testing::TestWithParam<MissingCall> {};
+
+TEST_P(SystemCallDeathTest, AFunctionTheDllLacksEndsTheProgramNamingIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(GetParam().lookUp("LightingNoSuchCall"), GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dlls, SystemCallDeathTest,
+    ::testing::Values(
+        MissingCall{"User32", &user32Call<void (*)()>,
+                    "no system function LightingNoSuchCall in user32.dll"},
+        MissingCall{"Gdi32", &gdi32Call<void (*)()>,
+                    "no system function LightingNoSuchCall in gdi32.dll"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 }  // namespace
