@@ -123,6 +123,7 @@ constexpr DesktopKind kAllKinds[] = {
     DesktopKind::bareXvfb, DesktopKind::openbox,   DesktopKind::weston,
     DesktopKind::sway,     DesktopKind::kwinX11,   DesktopKind::kwinWayland,
     DesktopKind::xfwm4,    DesktopKind::mutterX11, DesktopKind::mutterWayland,
+    DesktopKind::twm,
 };
 
 }  // namespace
@@ -147,6 +148,8 @@ std::string nameOf(DesktopKind kind) {
       return "MutterX11";
     case DesktopKind::mutterWayland:
       return "MutterWayland";
+    case DesktopKind::twm:
+      return "Twm";
   }
   return "";
 }
@@ -198,6 +201,9 @@ Desktop::Desktop(DesktopKind kind, const std::string &xvfbDisplay)
       break;
     case DesktopKind::mutterWayland:
       startMutterWayland(xvfbDisplay);
+      break;
+    case DesktopKind::twm:
+      startTwm(xvfbDisplay);
       break;
   }
   startUp_ = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -285,6 +291,48 @@ void Desktop::startOpenbox(const std::string &xvfbDisplay) {
               [&] { return windowManagerRuns(x, true); }))
     display_ = xvfbDisplay;
   XCloseDisplay(x);
+}
+
+// twm names itself nowhere: it runs once it frames a window of the
+// harness's own. It places windows where they ask (or at random), never
+// where the pointer is to click, and writes with the server's own font
+// (Xvfb has no other), in the C locale's one character set.
+void Desktop::startTwm(const std::string &xvfbDisplay) {
+  const fs::path config = home_.path() / "twmrc";
+  std::string fonts;
+  for (const char *font :
+       {"TitleFont", "ResizeFont", "MenuFont", "IconFont", "IconManagerFont"})
+    fonts += std::string(font) + " \"fixed\"\n";
+  if (!write(config, "RandomPlacement\nUsePPosition \"on\"\n" + fonts)) {
+    error_ = "could not write " + config.string();
+    return;
+  }
+  log_ = home_.path() / "twm.log";
+  std::vector<std::string> variables = environment();
+  variables.push_back("LC_ALL=C");
+  process_ = std::make_unique<Process>(
+      std::vector<std::string>{"twm", "-f", config.string()}, xvfbDisplay, log_,
+      variables);
+  X11Session session(xvfbDisplay);
+  if (session.display() == nullptr) {
+    error_ = "no connection to " + xvfbDisplay;
+    return;
+  }
+  const Window probe = session.createWindow("probe", "Probe", false);
+  XMapWindow(session.display(), probe);
+  XFlush(session.display());
+  if (waitFor("window framed", [&] {
+        Window root = None, parent = None, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(session.display(), probe, &root, &parent, &children,
+                        &count))
+          return false;
+        if (children != nullptr) XFree(children);
+        return parent != root;
+      }))
+    display_ = xvfbDisplay;
+  XDestroyWindow(session.display(), probe);
+  XSync(session.display(), False);
 }
 
 std::vector<std::string> Desktop::environment() const {

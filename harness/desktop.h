@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The desktop a test's programs run on, started on the test's own Xvfb and
 // stopped with the test: none (the bare server), a window manager on it
-// (openbox, kwin, xfwm4, mutter), or a Wayland compositor in a window of
-// it (weston, sway, kwin, mutter, each on its X11 backend) with Xwayland
-// for the X clients. LIGHTING_DESKTOP names the one
+// (openbox, kwin, xfwm4, mutter; twm, which frames windows and stacks them
+// as they ask and no other way, for the platform layer's tests), or a Wayland
+// compositor in a window of it (weston, sway, kwin, mutter, each on its X11
+// backend) with Xwayland for the X clients. LIGHTING_DESKTOP names the one
 // under test (CTest runs the program's tests on each).
 #pragma once
 
@@ -27,10 +28,11 @@ enum class DesktopKind {
   xfwm4,
   mutterX11,
   mutterWayland,
+  twm,
 };
 
 // "Xvfb", "Openbox", "Weston", "Sway", "KwinX11", "KwinWayland", "Xfwm4",
-// "MutterX11" or "MutterWayland", for test names.
+// "MutterX11", "MutterWayland" or "Twm", for test names.
 std::string nameOf(DesktopKind kind);
 
 // LIGHTING_DESKTOP: unset, or one of those names in lower case; nothing for
@@ -58,6 +60,7 @@ class Desktop {
 
  private:
   void startOpenbox(const std::string &xvfbDisplay);
+  void startTwm(const std::string &xvfbDisplay);
   void startWeston(const std::string &xvfbDisplay);
   void startSway(const std::string &xvfbDisplay);
   // A window manager on the Xvfb itself (kwin, xfwm4, mutter).

@@ -36,6 +36,7 @@ test_packages=(
   llvm                                 # llvm-symbolizer: the leak suppressions match its names
   xvfb                                 # the tests' own X servers
   openbox weston sway xwayland         # the desktops the tests start on them
+  twm                                  # a window manager that stacks as asked
   kwin-x11 kwin-wayland xfwm4 mutter   # KDE, Xfce and GNOME window managers
   dbus-daemon                          # the private session bus kwin and mutter use
   x11-xserver-utils                    # xhost, xset: Xwayland's access, readiness

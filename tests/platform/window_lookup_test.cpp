@@ -11,11 +11,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 
+#include "desktop.h"
 #include "platform/window_class.h"
 #include "platform/x11/x11_handle.h"
 #include "program_driver.h"
+#include "wait.h"
 #include "window_lookup_cases.h"
 #include "x11_session.h"
 #include "xvfb.h"
@@ -25,23 +28,34 @@ namespace {
 class WindowTest : public ::testing::Test {
  protected:
   // One server for the process, started on first use: the layer keeps the
-  // first connection it opens.
+  // first connection it opens. Bare, or under the window manager that
+  // LIGHTING_DESKTOP names; empty if either did not start.
   static const std::string &serverDisplay() {
     static const std::string display = [] {
       static Xvfb server;
-      setenv("DISPLAY", server.display().c_str(), 1);
-      return server.display();
+      static std::unique_ptr<Desktop> desktop;  // gone before its server
+      const std::optional<DesktopKind> kind = desktopKindUnderTest();
+      std::string shown = server.display();
+      if (!shown.empty() && kind && *kind != DesktopKind::bareXvfb) {
+        desktop = std::make_unique<Desktop>(*kind, shown);
+        if (!desktop->error().empty()) std::cerr << desktop->error() << "\n";
+        shown = desktop->display();
+      }
+      setenv("DISPLAY", shown.c_str(), 1);
+      return shown;
     }();
     return display;
   }
 
   void SetUp() override {
-    ASSERT_NE(serverDisplay(), "") << "Xvfb did not start";
+    ASSERT_NE(serverDisplay(), "")
+        << "Xvfb or its window manager did not start";
     x_ = std::make_unique<X11Session>(serverDisplay());
     ASSERT_NE(x_->display(), nullptr);
   }
 
   void TearDown() override {
+    if (!x_ || x_->display() == nullptr) return;
     for (Window window : x_->topLevels()) XDestroyWindow(x_->display(), window);
     XSync(x_->display(), False);
   }
@@ -201,34 +215,41 @@ TEST_F(WindowTest, HandlesKeepTheLowestBitFree) {
   }
 }
 
+// Under a window manager (twm, which stacks as asked; CTest runs these
+// there too) the raise is a request the manager carries out on the frame
+// in its own time: awaited.
 TEST_F(WindowTest, SetForegroundWindowRaisesItAboveACoveringWindow) {
   const Window window = x_->createWindow(kTitle, kToolkitWindowClass);
   const Window cover = x_->createCover();
   ASSERT_LT(stackPosition(window), stackPosition(cover));
   EXPECT_TRUE(SetForegroundWindow(FindWindowW(kToolkitWindowClassW, nullptr)));
-  XSync(x_->display(), False);
-  EXPECT_GT(stackPosition(window), stackPosition(cover));
+  EXPECT_TRUE(waitUntil(
+      [&] { return stackPosition(window) > stackPosition(cover); }, 5s));
 }
 
 HWND withOwnedWindows(HWND handle) {
   return reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(handle) | 1);
 }
 
+// Under a window manager the owned window is a client in a frame of its
+// own, not a child of the root.
 TEST_F(WindowTest, LowestBitRaisesTheOwnedWindowsToo) {
   const Window window = x_->createWindow(kTitle, kToolkitWindowClass);
   const Window owned = x_->createWindow("dialog", "Dialog");
   XSetTransientForHint(x_->display(), owned, window);
   const Window cover = x_->createCover();
+  ASSERT_LT(stackPosition(owned), stackPosition(cover));
   const HWND handle = FindWindowW(kToolkitWindowClassW, nullptr);
 
   EXPECT_TRUE(SetForegroundWindow(handle));
-  XSync(x_->display(), False);
+  ASSERT_TRUE(waitUntil(
+      [&] { return stackPosition(window) > stackPosition(cover); }, 5s));
   EXPECT_LT(stackPosition(owned), stackPosition(cover));
 
   EXPECT_TRUE(SetForegroundWindow(withOwnedWindows(handle)));
-  XSync(x_->display(), False);
+  EXPECT_TRUE(waitUntil(
+      [&] { return stackPosition(owned) > stackPosition(cover); }, 5s));
   EXPECT_GT(stackPosition(window), stackPosition(cover));
-  EXPECT_GT(stackPosition(owned), stackPosition(cover));
 }
 
 TEST_F(WindowTest, AWindowThatIsGoneIsRefusedNotFatal) {
