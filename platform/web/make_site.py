@@ -42,7 +42,7 @@ def main(index_html, service_worker_js, site):
             version.update(name.encode() + b"\0" + f.read())
     with open(service_worker_js, encoding="utf-8") as f:
         worker = f.read()
-    worker = (worker.replace("@SITE_VERSION@", "lighting-" + version.hexdigest()[:16])
+    worker = (worker.replace("@SITE_VERSION@", version.hexdigest()[:16])
               .replace("@SITE_FILES@", ", ".join(f"'{n}'" for n in ("./",) + FILES)))
     for name, text in (("index.html", page), ("service-worker.js", worker)):
         with open(os.path.join(site, name), "w", encoding="utf-8") as f:

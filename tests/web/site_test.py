@@ -8,18 +8,21 @@ folder."""
 import io
 import json
 import os
+import shutil
 import subprocess
 import sys
 import unittest
 import urllib.parse
 
 from PIL import Image
+from selenium.common.exceptions import WebDriverException
 
 import cube_model
 from headless import Browser, Site, serve_copy, wait_for
 
 PAGE_SOURCES = os.path.join(os.path.dirname(__file__), "..", "..", "platform", "web")
 TITLE = "15 - Lighting"
+NEW_TITLE = TITLE + " (new)"
 
 
 class SiteTestCase(unittest.TestCase):
@@ -84,24 +87,27 @@ class OfflineTest(SiteTestCase):
                 self.assertEqual(self.browser.driver.title, TITLE)
 
 
+def build_new_version(folder):
+    """The site in folder built again, by the same build step, from a page
+    titled NEW_TITLE."""
+    with open(os.path.join(PAGE_SOURCES, "index.html"), encoding="utf-8") as f:
+        page = f.read().replace(f"<title>{TITLE}</title>", f"<title>{NEW_TITLE}</title>")
+    source = os.path.join(folder, "new-index.html")
+    with open(source, "w", encoding="utf-8") as f:
+        f.write(page)
+    subprocess.run([sys.executable, os.path.join(PAGE_SOURCES, "make_site.py"), source,
+                    os.path.join(PAGE_SOURCES, "service-worker.js"), folder], check=True)
+    os.remove(source)
+
+
 class NewVersionTest(SiteTestCase):
     def test_a_new_build_replaces_the_kept_site_on_the_next_visit(self):
         site = serve_copy(self, os.environ["LIGHTING_SITE"])
-        folder = site.folder
         self.visit(site.url)
         old = self.browser.js("return caches.keys();")
-
-        # The same build step, from a page that says it is new.
-        with open(os.path.join(PAGE_SOURCES, "index.html"), encoding="utf-8") as f:
-            page = f.read().replace(f"<title>{TITLE}</title>", f"<title>{TITLE} (new)</title>")
-        source = os.path.join(folder, "new-index.html")
-        with open(source, "w", encoding="utf-8") as f:
-            f.write(page)
-        subprocess.run([sys.executable, os.path.join(PAGE_SOURCES, "make_site.py"), source,
-                        os.path.join(PAGE_SOURCES, "service-worker.js"), folder], check=True)
-
+        build_new_version(site.folder)
         self.browser.open(site.url)
-        wait_for(lambda: self.browser.driver.title == f"{TITLE} (new)", "the new page")
+        wait_for(lambda: self.browser.driver.title == NEW_TITLE, "the new page")
         self.browser.wait_for_look("the grey cube", cube_model.is_grey, window=True)
         kept = wait_for(lambda: (lambda keys: keys != old and len(keys) == 1 and keys)(
             self.browser.js("return caches.keys();")), "the old version's cache to go")
@@ -124,6 +130,78 @@ class NewVersionTest(SiteTestCase):
             return leaving;""")
         self.assertFalse(loads_again)
 
+
+# Another page and another app beside the site on its origin, as on a
+# school's server or under one user's project pages: a page of its own at
+# the root, an app with a cache of its own, and a second copy of the site
+# in a folder.
+OTHER_PAGE = ("<!DOCTYPE html><html lang='en'><head><meta charset='utf-8'>"
+              "<title>Another page</title></head><body><p>Another page</p></body></html>")
+OTHER_CACHE = "another app"
+KEEP_OTHER_CACHE = f"""
+    return caches.open('{OTHER_CACHE}').then(function (cache) {{
+      return cache.put('/another-app/data', new Response('kept'));
+    }}).then(function () {{ return true; }});"""
+READ_OTHER_CACHE = f"""
+    return caches.has('{OTHER_CACHE}').then(function (has) {{
+      return has && caches.open('{OTHER_CACHE}').then(function (cache) {{
+        return cache.match('/another-app/data');
+      }}).then(function (kept) {{ return kept ? kept.text() : null; }});
+    }});"""
+
+
+class NeighboursTest(SiteTestCase):
+    def caches(self):
+        return set(self.browser.js("return caches.keys();"))
+
+    def assert_neighbours_kept(self, second, when):
+        with self.subTest(f"another app's cache, {when}"):
+            self.assertEqual(self.browser.js(READ_OTHER_CACHE), "kept")
+        with self.subTest(f"the second copy's cache, {when}"):
+            self.assertLessEqual(second, self.caches())
+
+    def assert_other_page_is_not_the_cube(self, site, when, online=True):
+        with self.subTest(f"another page, {when}"):
+            if online:
+                self.browser.open(site.url + "other.html")
+                self.assertEqual(self.browser.driver.title, "Another page")
+            else:  # asked of the network, which has no server there now
+                with self.assertRaisesRegex(WebDriverException, "ERR_CONNECTION_REFUSED"):
+                    self.browser.open(site.url + "other.html")
+
+    def test_the_site_keeps_to_its_own_page_and_caches_beside_others(self):
+        site = serve_copy(self, os.environ["LIGHTING_SITE"])
+        shutil.copytree(os.environ["LIGHTING_SITE"], os.path.join(site.folder, "second"))
+        with open(os.path.join(site.folder, "other.html"), "w", encoding="utf-8") as f:
+            f.write(OTHER_PAGE)
+        self.browser.open(site.url + "other.html")
+        self.assertTrue(self.browser.js(KEEP_OTHER_CACHE))
+        self.visit(site.url + "second/")
+        second = self.caches() - {OTHER_CACHE}
+        self.assertTrue(second, "the second copy keeps nothing")
+
+        self.visit(site.url)
+        self.assert_neighbours_kept(second, "after a visit")
+        first = self.caches() - second - {OTHER_CACHE}
+        self.assertEqual(len(first), 1, "the site's own cache")
+        self.assert_other_page_is_not_the_cube(site, "after a visit")
+
+        build_new_version(site.folder)
+        self.browser.open(site.url)
+        wait_for(lambda: self.browser.driver.title == NEW_TITLE, "the new page")
+        wait_for(lambda: len(self.caches() - second - first - {OTHER_CACHE}) == 1
+                 and not self.caches() & first, "the new version's cache in the old one's place")
+        self.assert_neighbours_kept(second, "after an update")
+        self.assert_other_page_is_not_the_cube(site, "after an update")
+
+        site.close()
+        for address, title in ((site.url, NEW_TITLE), (site.url + "second/", TITLE)):
+            self.browser.open(address)
+            self.browser.wait_for_look(f"the cube at {address}, offline", cube_model.is_grey,
+                                       window=True)
+            self.assertEqual(self.browser.driver.title, title)
+        self.assert_neighbours_kept(second, "offline")
+        self.assert_other_page_is_not_the_cube(site, "offline", online=False)
 
 # (what, script that tries it and returns what it got)
 FORBIDDEN = (
