@@ -268,14 +268,16 @@ mergeInto(LibraryManager.library, {
   // lost on the page. The GL layer (gles1/es2_web.cpp) hears the same
   // events to rebuild its GL objects: neither layer holds the other's
   // state, so each mends its own.
-  $lightingContextLoss: {patience: 5000},
+  $lightingContextLoss: {patience: 5000, heard: false},
   lightingRunEachFrame__deps: ['$lightingFrameLoop', '$lightingNotice', '$lightingContextLoss'],
   lightingRunEachFrame: function() {
     lightingFrameLoop.idle = true;
     lightingFrameLoop.request();
     Module['pauseChanged'] = lightingFrameLoop.request;
     var canvas = Module['canvas'];
-    if (!canvas) return;
+    // Heard once, however often the idle pass starts again.
+    if (!canvas || lightingContextLoss.heard) return;
+    lightingContextLoss.heard = true;
     var giveUp = 0, said = false;
     canvas.addEventListener('webglcontextlost', function(event) {
       event.preventDefault();  // or the browser never gives it back

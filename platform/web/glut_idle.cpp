@@ -9,7 +9,6 @@
 namespace {
 
 void (*idleCallback)() = nullptr;
-bool looping = false;
 
 }  // namespace
 
@@ -17,17 +16,13 @@ extern "C" {
 
 void glutIdleFunc(void (*callback)()) {
   idleCallback = callback;
-  if (callback && !looping) {
-    looping = true;
-    lightingRunEachFrame();
-  }
+  if (callback) lightingRunEachFrame();
 }
 
 // Called by the page's frame loop; 0 ends the loop.
 EMSCRIPTEN_KEEPALIVE int lightingIdle() {
-  looping = idleCallback != nullptr;
-  if (looping) idleCallback();
-  return looping;
+  if (idleCallback) idleCallback();
+  return idleCallback != nullptr;
 }
 
 }  // extern "C"

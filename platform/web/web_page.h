@@ -16,7 +16,8 @@ void lightingFocusPage();
 // Before the toolkit opens its window: the window is the page's size.
 void lightingFollowPageSize();
 
-// lightingIdle() once per frame, until it returns 0.
+// lightingIdle() once per frame, until it returns 0; called again, from
+// then on again.
 void lightingRunEachFrame();
 
 void lightingMenuCreate(int menu);

@@ -1,0 +1,71 @@
+# SPDX-License-Identifier: MIT
+"""The toolkit's idle pass on the page, set and cleared in every order a
+program may: the pass runs once a frame, and the window hears of its
+WebGL context being lost and given back once, however often the pass
+started again. LIGHTING_PROBE_SITE names the folder that holds
+"idle/index.html", a window whose idle callback the test sets."""
+import os
+import unittest
+
+from headless import Browser, Site, wait_for
+
+# (name, calls: set, clear, or a frame between them; those between two
+# frames are made in one task)
+ORDERS = (
+    ("Set", ("set",)),
+    ("SetTwice", ("set", "set")),
+    ("ClearedAndSetInOneTask", ("set", "clear", "set")),
+    ("ClearedAndSetAFrameLater", ("set", "clear", "frame", "set")),
+    ("ClearedFirst", ("clear", "frame", "set")),
+    ("ManyTimes", ("set", "clear", "frame", "set", "clear", "frame", "set", "set")),
+)
+# Frames over which the passes are counted, and by how many they may
+# differ from the frames counted (a frame the count began in).
+FRAMES = 20
+LAG = 2
+
+
+class IdleTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.site = Site(os.environ["LIGHTING_PROBE_SITE"])
+        cls.browser = Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.site.close()
+
+    def run_calls(self, calls):
+        self.browser.open(self.site.url + "idle/index.html")
+        wait_for(lambda: self.browser.js("return !!window._probeSetIdle;"), "the probe")
+        # The calls between two frames, in one task.
+        for task in " ".join(calls).split("frame"):
+            if task.split():
+                self.browser.js("arguments[0].forEach(function (on) { _probeSetIdle(on); });",
+                                [int(call == "set") for call in task.split()])
+            self.browser.wait_for_frames(2)
+
+    def listeners(self):
+        """How many listeners the canvas has for each context event."""
+        canvas = self.browser.cdp("Runtime.evaluate",
+                                  expression="document.getElementById('canvas')")
+        found = self.browser.cdp("DOMDebugger.getEventListeners",
+                                 objectId=canvas["result"]["objectId"])["listeners"]
+        return {kind: sum(1 for listener in found if listener["type"] == kind)
+                for kind in ("webglcontextlost", "webglcontextrestored")}
+
+    def test_the_pass_and_the_context_listeners_once_whatever_the_order(self):
+        for name, calls in ORDERS:
+            with self.subTest(name):
+                self.run_calls(calls)
+                self.assertEqual(self.listeners(),
+                                 {"webglcontextlost": 1, "webglcontextrestored": 1})
+                before = self.browser.js("return _probeIdlePasses();")
+                self.browser.wait_for_frames(FRAMES)
+                passes = self.browser.js("return _probeIdlePasses();") - before
+                self.assertLessEqual(abs(passes - FRAMES), LAG, f"{passes} passes")
+
+
+if __name__ == "__main__":
+    unittest.main()
