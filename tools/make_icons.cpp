@@ -6,7 +6,8 @@
 // icon the program gives its window (window-icon.bin, as _NET_WM_ICON
 // holds it: width, height, then ARGB pixels, each a 32-bit little-endian
 // number; several sizes one after the other) and the Windows program's
-// icon (lighting.ico, built into lighting.exe).
+// icon (lighting.ico, built into lighting.exe), and the web app's maskable
+// icon (maskable-512x512.png).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -36,6 +37,11 @@ constexpr int kWindowsIconSizes[] = {16, 24, 32, 48, 64, 256};
 // A pose with three faces towards the viewer, each lit differently.
 constexpr GLfloat kRotX = 20.0f, kRotY = 28.0f;
 constexpr double kMargin = 0.04;  // of the icon's side, all round
+// A maskable icon is cut to a shape of the device's within the circle of
+// 80% of its side around its centre (the W3C manifest's safe zone): the
+// cube's square, margin and all, a side of 0.56 has its corners inside.
+constexpr int kMaskableSize = 512;
+constexpr double kMaskableCube = 0.56;
 
 int fail(const std::string &message) {
   std::fprintf(stderr, "make_icons: %s\n", message.c_str());
@@ -97,6 +103,22 @@ RgbaImage scaled(const RgbaImage &image, const Square &from, int size) {
   return icon;
 }
 
+// The cube smaller, in the middle of an opaque square of the page's black,
+// which the device's mask may cut anywhere outside the safe zone.
+RgbaImage maskable(const RgbaImage &image, const Square &cube, int size) {
+  const double side = cube.side / kMaskableCube;
+  const Square from{cube.left + cube.side / 2 - side / 2,
+                    cube.top + cube.side / 2 - side / 2, side};
+  RgbaImage icon = scaled(image, from, size);
+  for (size_t i = 0; i < icon.bytes.size(); i += 4) {
+    for (int c = 0; c < 3; ++c)
+      icon.bytes[i + c] = std::uint8_t(
+          std::lround(icon.bytes[i + c] * icon.bytes[i + 3] / 255.0));
+    icon.bytes[i + 3] = 255;
+  }
+  return icon;
+}
+
 void appendLittleEndian(std::string &out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8)
     out += char((value >> shift) & 0xFF);
@@ -148,6 +170,15 @@ int main(int argc, char *argv[]) {
   const fs::path path = directory / "window-icon.bin";
   std::ofstream(path, std::ios::binary) << windowIcon;
   std::printf("wrote %s\n", path.c_str());
+
+  const std::string maskableSize =
+      std::to_string(kMaskableSize) + "x" + std::to_string(kMaskableSize);
+  const fs::path maskablePath =
+      directory / ("maskable-" + maskableSize + ".png");
+  if (!writePng(maskable(drawing, bounds, kMaskableSize),
+                maskablePath.string()))
+    return fail("cannot write " + maskablePath.string());
+  std::printf("wrote %s\n", maskablePath.c_str());
 
   std::vector<IconImage> windowsImages;
   for (int size : kWindowsIconSizes) {

@@ -14,7 +14,7 @@ import sys
 
 # Besides the page itself ("./"), what the service worker keeps.
 FILES = ("notices.js", "lighting.js", "lighting.wasm", "manifest.webmanifest",
-         "icon.png", "icon-192.png", "icon-512.png")
+         "icon.png", "icon-192.png", "icon-512.png", "icon-maskable.png")
 
 
 def source_hashes(tag, page):

@@ -66,13 +66,37 @@ class InstallTest(SiteTestCase):
         manifest = json.loads(answer["data"])
         self.assertEqual((manifest["name"], manifest["short_name"]), (TITLE, "Lighting"))
         self.assertEqual((manifest["start_url"], manifest["display"]), (".", "standalone"))
-        sizes = []
+        kinds = []
         for icon in manifest["icons"]:
             url = urllib.parse.urljoin(answer["url"], icon["src"])
-            image = Image.open(io.BytesIO(self.fetch(url)))
+            image = Image.open(io.BytesIO(self.fetch(url))).convert("RGBA")
             self.assertEqual(f"{image.width}x{image.height}", icon["sizes"], icon["src"])
-            sizes.append(icon["sizes"])
-        self.assertEqual(sorted(sizes), ["192x192", "512x512"])
+            purpose = icon.get("purpose", "any")
+            kinds.append((icon["sizes"], purpose))
+            if purpose == "maskable":
+                self.assert_maskable(image, icon["src"])
+        self.assertEqual(sorted(kinds), [("192x192", "any"), ("512x512", "any"),
+                                         ("512x512", "maskable")])
+
+    def assert_maskable(self, image, name):
+        """Opaque to every edge, as a mask may cut it anywhere, and the
+        cube (whatever is not the background) inside the safe zone: the
+        circle of 80% of the side around the centre."""
+        side = image.width
+        background = image.getpixel((0, 0))
+        self.assertEqual(background[3], 255, f"{name}: its corner is not opaque")
+        outside, drawn = [], 0
+        for y in range(side):
+            for x in range(side):
+                pixel = image.getpixel((x, y))
+                drawn += pixel != background
+                if pixel[3] != 255:
+                    outside.append(("transparent", x, y))
+                elif pixel != background and (
+                        (x + 0.5 - side / 2) ** 2 + (y + 0.5 - side / 2) ** 2 > (0.4 * side) ** 2):
+                    outside.append(("drawn outside the safe zone", x, y))
+        self.assertEqual(outside[:3], [], name)
+        self.assertGreater(drawn, 0.1 * side * side, f"{name}: no cube")
 
 
 class OfflineTest(SiteTestCase):
