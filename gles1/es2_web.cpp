@@ -24,7 +24,7 @@ namespace {
 // The page's canvas (the one the toolkit draws on), watched:
 // the browser restores a lost context only when the loss's default action
 // is prevented. Emscripten's WebGL context object stays the same across
-// a loss, so its context table needs nothing. The toolkit (glut.js) hears
+// a loss, so its context table needs nothing. The toolkit (glut_context_loss.js) hears
 // the same events to pause its frames: neither layer holds the other's
 // state, so each mends its own.
 // clang-format off

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// glutIdleFunc, once per frame the browser shows (glut.js), as a toolkit on
-// a display whose buffer swap waits for the screen runs it.
+// glutIdleFunc, once per frame the browser shows (glut_frame_loop.js), as
+// a toolkit on a display whose buffer swap waits for the screen runs it.
 #include <GL/glut.h>
 #include <emscripten/emscripten.h>
 

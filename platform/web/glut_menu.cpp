@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // GLUT's pop-up menus: the program's side (menus, entries, callbacks);
-// glut.js draws them.
+// glut_menu.js draws them.
 #include <GL/glut.h>
 #include <emscripten/emscripten.h>
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// What the program reads of its page and does to it (page.js), and the
-// toolkit's side of the page (glut.js).
+// What the program reads of its page and does to it (page.js,
+// page_size.js, program_end.js), and the toolkit's side of the page
+// (glut*.js).
 #pragma once
 
 #include <string>
@@ -13,6 +14,8 @@ int lightingPageCommandLine(char16_t *buffer, int capacity);
 int lightingModulePath(char16_t *buffer, int capacity);
 
 void lightingFocusPage();
+// exit() stops every callback into the program and tells the page.
+void lightingHookProgramEnd();
 // Before the toolkit opens its window: the window is the page's size.
 void lightingFollowPageSize();
 
