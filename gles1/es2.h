@@ -33,6 +33,11 @@ struct Es2 {
 // Whether a context is current: without one, the layer calls no driver.
 bool hasCurrentContext();
 
+// The driver's words when it cannot build the layer's shaders, told where
+// the platform shows a program's errors: stderr, or the browser's console
+// (without C's stdio, which would weigh on the page).
+void reportBuildFailure(const char *log);
+
 // The driver's calls for the current context. On the web, the first load
 // also watches the context's canvas for the browser taking WebGL away and
 // giving it back (loseContext and restoreContext, context.h).

@@ -11,6 +11,13 @@
 
 namespace gles1 {
 
+void reportBuildFailure(const char *log) {
+  std::fprintf(stderr,
+               "fixed-function layer: the driver cannot build its shaders: "
+               "%s\n",
+               log);
+}
+
 bool hasCurrentContext() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
 
 void (*driverCall(const char *name))() {

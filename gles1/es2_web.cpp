@@ -24,9 +24,9 @@ namespace {
 // The page's canvas (the one the toolkit draws on), watched:
 // the browser restores a lost context only when the loss's default action
 // is prevented. Emscripten's WebGL context object stays the same across
-// a loss, so its context table needs nothing. The toolkit (glut_context_loss.js) hears
-// the same events to pause its frames: neither layer holds the other's
-// state, so each mends its own.
+// a loss, so its context table needs nothing. The toolkit
+// (glut_context_loss.js) hears the same events to pause its frames:
+// neither layer holds the other's state, so each mends its own.
 // clang-format off
 EM_JS(void, gles1WatchCanvas, (), {
   var canvas = Module['canvas'];
@@ -43,6 +43,17 @@ EM_JS(void, gles1WatchCanvas, (), {
 
 }  // namespace
 
+// clang-format off
+// The log read from the heap itself: EM_JS code cannot name the runtime's
+// string helpers in every Emscripten release.
+EM_JS(void, gles1ReportBuildFailure, (const char *log), {
+  var end = log;
+  while (HEAPU8[end]) ++end;
+  console.error('fixed-function layer: the driver cannot build its shaders: ' +
+                new TextDecoder().decode(HEAPU8.subarray(log, end)));
+});
+// clang-format on
+
 namespace gles1 {
 
 bool hasCurrentContext() { return emscripten_webgl_get_current_context() != 0; }
@@ -56,6 +67,8 @@ namespace {
 void noFlush() {}
 
 }  // namespace
+
+void reportBuildFailure(const char *log) { gles1ReportBuildFailure(log); }
 
 Es2 loadEs2() {
   static bool watching = false;

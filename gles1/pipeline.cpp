@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -131,10 +130,7 @@ bool Pipeline::linked() {
     if (!log[0])
       es2_.GetProgramInfoLog(program_, GLsizei(log.size()), nullptr,
                              log.data());
-    std::fputs("fixed-function layer: the driver cannot build its shaders: ",
-               stderr);
-    std::fputs(log.data(), stderr);
-    std::fputs("\n", stderr);
+    reportBuildFailure(log.data());
   }
   es2_.DeleteShader(vertexShader_);
   es2_.DeleteShader(fragmentShader_);
