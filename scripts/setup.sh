@@ -50,7 +50,8 @@ web_packages=(
   chromium chromium-driver             # the browser tests' browser
   python3-selenium python3-pil         # driving it, reading its screenshots
 )
-# npm, for the web tests' audits, unless node came with its own.
+# npm, for the page's Closure Compiler and the web tests' audits, unless
+# node came with its own.
 web_npm_package=npm
 windows_packages=(
   g++-mingw-w64-x86-64-posix           # the cross compiler, POSIX threads model
@@ -124,22 +125,27 @@ build_web() {
   if [[ ! -w "$cache" ]]; then
     export EM_CACHE=$PWD/build-web/emscripten-cache
   fi
+  install_npm_lock platform/web/closure build-web/closure || return
   emcmake cmake --preset web >/dev/null || return
   cmake --build --preset web -j "$(nproc)" || return
   install_web_audits
 }
 
-# The web tests' audits (Lighthouse, axe-core) from npm, as harness/web's
-# lock file pins them, in build-web/audits/ (again when the lock changes).
-install_web_audits() {
-  local audits=build-web/audits
+# The web tests' audits (Lighthouse, axe-core), as harness/web's lock file
+# pins them, in build-web/audits/.
+install_web_audits() { install_npm_lock harness/web build-web/audits; }
+
+# install_npm_lock FROM INTO: the npm packages FROM's package-lock.json
+# pins, in INTO/node_modules (again when the lock changes).
+install_npm_lock() {
+  local from=$1 into=$2
   command -v npm >/dev/null || install_packages "$web_npm_package" || return
-  cmp -s harness/web/package-lock.json "$audits/installed-lock.json" && return 0
-  rm -rf "$audits"
-  mkdir -p "$audits"
-  cp harness/web/package.json harness/web/package-lock.json "$audits/"
-  (cd "$audits" && npm ci --no-audit --no-fund --loglevel=error) || return
-  cp harness/web/package-lock.json "$audits/installed-lock.json"
+  cmp -s "$from/package-lock.json" "$into/installed-lock.json" && return 0
+  rm -rf "$into"
+  mkdir -p "$into"
+  cp "$from/package.json" "$from/package-lock.json" "$into/"
+  (cd "$into" && npm ci --no-audit --no-fund --loglevel=error) || return
+  cp "$from/package-lock.json" "$into/installed-lock.json"
 }
 
 # freeglut for MinGW: Debian's freeglut source package, fetched through

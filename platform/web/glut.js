@@ -17,18 +17,14 @@ mergeInto(LibraryManager.library, {
     // callbacks are told.
     pointerX: 0,
     pointerY: 0,
-    // GLUT's special keys by the DOM's names for them.
-    specialKeys: {
-      F1: 1, F2: 2, F3: 3, F4: 4, F5: 5, F6: 6, F7: 7, F8: 8, F9: 9, F10: 10, F11: 11, F12: 12,
-      ArrowLeft: 100, ArrowUp: 101, ArrowRight: 102, ArrowDown: 103,
-      PageUp: 104, PageDown: 105, Home: 106, End: 107, Insert: 108
-    },
-    // Those the browser does nothing else with on this page: the function
-    // keys (reload, full screen, its tools) stay the browser's.
-    cancelledKeys: {
-      ArrowLeft: 1, ArrowUp: 1, ArrowRight: 1, ArrowDown: 1,
-      PageUp: 1, PageDown: 1, Home: 1, End: 1, Insert: 1
-    }
+    // GLUT's special keys by the DOM's names for them, as strings (the
+    // optimiser shortens property names): F1 to F12 are 1 to 12, the rest
+    // 100 on. The browser does nothing else with those past the function
+    // keys on this page, so they are cancelled; the function keys (reload,
+    // full screen, its tools) stay the browser's.
+    specialKeys: ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'F12',
+                  'ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown',
+                  'PageUp', 'PageDown', 'Home', 'End', 'Insert']
   },
 
   // The program gets the keys pressed while its window has focus, less
@@ -44,9 +40,10 @@ mergeInto(LibraryManager.library, {
     canvas.addEventListener('keydown', function(event) {
       if (ABORT || event.ctrlKey || event.altKey || event.metaKey) return;
       if (lightingMenus.openByKey(event)) return;
-      var key = GLUT.specialKeys[event.key];
-      if (!key || !GLUT.specialFunc) return;
-      if (GLUT.cancelledKeys[event.key]) event.preventDefault();
+      var at = GLUT.specialKeys.indexOf(event.key);
+      if (at < 0 || !GLUT.specialFunc) return;
+      var key = at < 12 ? at + 1 : at + 88;
+      if (at >= 12) event.preventDefault();
       lightingCall(function() {
         GLUT.specialFunc(key, GLUT.pointerX, GLUT.pointerY);
       });

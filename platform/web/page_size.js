@@ -35,7 +35,7 @@ mergeInto(LibraryManager.library, {
     // a resize in every browser.
     (function followRatio() {
       if (!window.matchMedia) return;
-      var ratio = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      var ratio = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
       if (!ratio.addEventListener) return;
       ratio.addEventListener('change', function() {
         follow();

@@ -38,11 +38,11 @@ class IdleTest(unittest.TestCase):
 
     def run_calls(self, calls):
         self.browser.open(self.site.url + "idle/index.html")
-        wait_for(lambda: self.browser.js("return !!window._probeSetIdle;"), "the probe")
+        wait_for(lambda: self.browser.js("return !!Module._probeSetIdle;"), "the probe")
         # The calls between two frames, in one task.
         for task in " ".join(calls).split("frame"):
             if task.split():
-                self.browser.js("arguments[0].forEach(function (on) { _probeSetIdle(on); });",
+                self.browser.js("arguments[0].forEach(function (on) { Module._probeSetIdle(on); });",
                                 [int(call == "set") for call in task.split()])
             self.browser.wait_for_frames(2)
 
@@ -61,9 +61,9 @@ class IdleTest(unittest.TestCase):
                 self.run_calls(calls)
                 self.assertEqual(self.listeners(),
                                  {"webglcontextlost": 1, "webglcontextrestored": 1})
-                before = self.browser.js("return _probeIdlePasses();")
+                before = self.browser.js("return Module._probeIdlePasses();")
                 self.browser.wait_for_frames(FRAMES)
-                passes = self.browser.js("return _probeIdlePasses();") - before
+                passes = self.browser.js("return Module._probeIdlePasses();") - before
                 self.assertLessEqual(abs(passes - FRAMES), LAG, f"{passes} passes")
 
 
