@@ -1,11 +1,13 @@
 # SPDX-License-Identifier: MIT
-"""Finishes the site in SITE from the page and service worker given:
-index.html with its Content-Security-Policy (the site's own origin, and the
-hashes of the page's inline scripts and style), and service-worker.js with
-the list of the site's files and a version named after their contents, so
-that a new build is a new version to the browsers that keep the site.
+"""Finishes the site in SITE from the page and scripts given: index.html
+with its Content-Security-Policy (the site's own origin, and the hashes of
+the page's inline scripts and style), notices.js, and service-worker.js
+with the list of the site's files and a version named after their
+contents, so that a new build is a new version to the browsers that keep
+the site. The scripts are served without their comment lines and
+indentation, which only their readers need.
 
-Usage: make_site.py INDEX_HTML SERVICE_WORKER_JS SITE"""
+Usage: make_site.py INDEX_HTML SERVICE_WORKER_JS NOTICES_JS SITE"""
 import base64
 import hashlib
 import os
@@ -23,6 +25,11 @@ def source_hashes(tag, page):
         for text in re.findall(rf"<{tag}>(.*?)</{tag}>", page, re.DOTALL))
 
 
+def served(script):
+    return "".join(line.strip() + "\n" for line in script.splitlines()
+                   if line.strip() and not line.strip().startswith("//"))
+
+
 def content_security_policy(page):
     # WebAssembly compiles only with 'wasm-unsafe-eval' where scripts may
     # not eval.
@@ -32,7 +39,11 @@ def content_security_policy(page):
             "object-src 'none'; base-uri 'self'; form-action 'self'")
 
 
-def main(index_html, service_worker_js, site):
+def main(index_html, service_worker_js, notices_js, site):
+    with open(notices_js, encoding="utf-8") as f:
+        notices = served(f.read())
+    with open(os.path.join(site, "notices.js"), "w", encoding="utf-8") as f:
+        f.write(notices)
     with open(index_html, encoding="utf-8") as f:
         page = f.read()
     page = page.replace("@CONTENT_SECURITY_POLICY@", content_security_policy(page))
@@ -41,7 +52,7 @@ def main(index_html, service_worker_js, site):
         with open(os.path.join(site, name), "rb") as f:
             version.update(name.encode() + b"\0" + f.read())
     with open(service_worker_js, encoding="utf-8") as f:
-        worker = f.read()
+        worker = served(f.read())
     worker = (worker.replace("@SITE_VERSION@", version.hexdigest()[:16])
               .replace("@SITE_FILES@", ", ".join(f"'{n}'" for n in ("./",) + FILES)))
     for name, text in (("index.html", page), ("service-worker.js", worker)):
@@ -50,6 +61,6 @@ def main(index_html, service_worker_js, site):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         sys.exit(__doc__.splitlines()[-1])
     main(*sys.argv[1:])

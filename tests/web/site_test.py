@@ -120,7 +120,8 @@ def build_new_version(folder):
     with open(source, "w", encoding="utf-8") as f:
         f.write(page)
     subprocess.run([sys.executable, os.path.join(PAGE_SOURCES, "make_site.py"), source,
-                    os.path.join(PAGE_SOURCES, "service-worker.js"), folder], check=True)
+                    os.path.join(PAGE_SOURCES, "service-worker.js"),
+                    os.path.join(PAGE_SOURCES, "notices.js"), folder], check=True)
     os.remove(source)
 
 
