@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-"""The web page's figures in headless Chromium: its weight (the .js and
-.wasm, gzipped), its time to the first frame, how often that frame is held
+"""The web page's figures in headless Chromium: its weight (the four files
+of its script, gzipped), its time to the first frame, how often that frame is held
 back, and the script time of its steady frames, each against the floor (a
 hand-written plain WebGL page drawing the same lit cube, in FLOOR) and a
 page of the same toolchain that only clears its canvas (in CLEAR_ONLY).
@@ -35,6 +35,9 @@ HELD_BACK_MS = 30  # from the first clear to the next frame
 STEADY_WARM_UP, STEADY_FRAMES = 30, 240
 
 PAGES = ("program", "floor", "clear only")
+# What a first visit runs: the program's script and module, the notices
+# run before it, and the service worker.
+SCRIPTS = ("lighting.js", "lighting.wasm", "notices.js", "service-worker.js")
 
 
 def gzipped(path):
@@ -76,14 +79,14 @@ def main():
     parser.add_argument("--steady-runs", type=int, default=11)
     args = parser.parse_args()
 
-    weight = sum(gzipped(os.path.join(args.site, name))
-                 for name in ("lighting.js", "lighting.wasm"))
+    weights = [gzipped(os.path.join(args.site, name)) for name in SCRIPTS]
     floor_weight = sum(gzipped(os.path.join(args.floor, name))
                        for name in ("index.html", "floor.js"))
     print("| figure | page | result | goal |")
     print("|---|---|---|---|")
-    print(f"| weight: lighting.js + lighting.wasm, gzip -9 | the floor page: {floor_weight / 1024:.1f} KB "
-          f"| {weight / 1024:.1f} KB | at most 25 KB |")
+    each = ", ".join(f"{name} {weight / 1024:.1f}" for name, weight in zip(SCRIPTS, weights))
+    print(f"| weight: {' + '.join(SCRIPTS)}, gzip -9 | the floor page: {floor_weight / 1024:.1f} KB "
+          f"| {sum(weights) / 1024:.1f} KB ({each}) | at most 16 KB |")
 
     sites = dict(zip(PAGES, (Site(args.site), Site(args.floor), Site(args.clear_only))))
     browser = Browser(400, 300)
@@ -110,13 +113,13 @@ def main():
             site.close()
 
     median = {page: statistics.median(first[page]) for page in PAGES}
-    for baseline, goal in (("floor", "at most 1.5"), ("clear only", "")):
+    for baseline, goal in (("floor", "at most 1.0"), ("clear only", "")):
         print(f"| first frame, median of {args.runs} first visits | the program against {baseline} | "
               f"{median['program'] / median[baseline]:.2f} ({median['program']:.1f} ms against "
               f"{median[baseline]:.1f} ms) | {goal} |")
     for page in PAGES:
         count = sum(wait > HELD_BACK_MS for wait in held[page])
-        goal = "at most 2 of 101" if page == "program" else ""
+        goal = "0" if page == "program" else ""
         print(f"| first frames held back (over {HELD_BACK_MS} ms from the first clear to the next "
               f"frame) | {page} | {count} of {args.runs} (median wait "
               f"{statistics.median(held[page]):.1f} ms) | {goal} |")
@@ -124,7 +127,7 @@ def main():
     print(f"| steady frame: main-thread script time, median of {args.steady_runs} loads of "
           f"{STEADY_FRAMES} frames | the program against floor | "
           f"{script['program'] - script['floor']:+.3f} ms ({script['program']:.3f} ms against "
-          f"{script['floor']:.3f} ms; clear only {script['clear only']:.3f} ms) | at most +0.05 ms |")
+          f"{script['floor']:.3f} ms; clear only {script['clear only']:.3f} ms) | at most +0.01 ms |")
     print(f"({time.monotonic() - started:.0f} s)")
 
 
