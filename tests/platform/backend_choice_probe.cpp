@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// Prints the backend chosen in this process's environment: "wayland" or
+// "x11". With "wayland-by-default" or "x11-by-default", by the choice's
+// rules with that default; with "program", as the program chooses.
+#include <cstdio>
+#include <cstring>
+
+#include "backend_choice.h"
+#include "backend_default.h"
+
+int main(int argc, char *argv[]) {
+  if (argc != 2) return 2;
+  bool wayland;
+  if (std::strcmp(argv[1], "program") == 0)
+    wayland = onWayland();
+  else
+    wayland = chooseWaylandConnection(
+                  std::strcmp(argv[1], "wayland-by-default") == 0) != nullptr;
+  std::puts(wayland ? "wayland" : "x11");
+  return 0;
+}
