@@ -26,10 +26,15 @@ program_packages=(
   libgles-dev libglut-dev libx11-dev libxcb1-dev libxcb-randr0-dev
   libgl1-mesa-dri libglx-mesa0         # Mesa: llvmpipe for GLX
   libxtst-dev libxdamage-dev libpng-dev   # the screenshot tool
+  libwayland-dev wayland-protocols libxkbcommon-dev   # the Wayland toolkit
+  libegl-dev libegl-mesa0              # its GL contexts, over EGL
+  libpango1.0-dev libcairo2-dev        # its menus' text
+  libdecor-0-dev libdecor-0-plugin-1-cairo   # its frame where there is no server's
 )
 screenshot_packages=(xvfb)             # its X server, with no display
 test_packages=(
   libegl-dev libegl-mesa0              # headless contexts
+  grim                                 # pixels of the wlroots compositors
   libgtest-dev libbenchmark-dev        # tests, benchmarks
   valgrind                             # benchmarks
   clang libclang-rt-dev                # sanitizers and libFuzzer
