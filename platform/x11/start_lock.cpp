@@ -10,17 +10,26 @@
 
 #include "platform/linux/file_lock.h"
 #include "platform/linux/start_lock_file.h"
+#include "platform/wayland/backend_choice.h"
+#include "platform/wayland/registry.h"
 
 namespace {
 
 int heldLock = -1;
 
+std::optional<std::string> lockKey() {
+  if (onWayland()) {
+    const std::optional<std::string> socket = compositorSocket();
+    return socket ? std::optional("wayland:" + *socket) : std::nullopt;
+  }
+  const char *display = std::getenv("DISPLAY");
+  return display ? displayKey(display) : std::nullopt;
+}
+
 }  // namespace
 
 void takeStartLock() {
-  const char *display = std::getenv("DISPLAY");
-  const std::optional<std::string> key =
-      display ? displayKey(display) : std::nullopt;
+  const std::optional<std::string> key = lockKey();
   if (!key) return;
   if (const std::optional<std::string> path = startLockPath(*key))
     heldLock = takeFileLock(*path, kStartLockPatience);

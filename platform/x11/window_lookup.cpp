@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// FindWindowW and SetForegroundWindow over the X display named by DISPLAY.
+// FindWindowW and SetForegroundWindow over the X display named by DISPLAY,
+// or on a Wayland compositor, where no client sees another's windows, the
+// registry of the toolkit's windows (../wayland/registry_lookup.h).
 // A window's class is the class part of its WM_CLASS, and the lookup
 // answers as Windows' does: class names in any case, the top-most of
 // several windows, any class when none is given; bringing one forward
@@ -18,6 +20,8 @@
 #include <vector>
 
 #include "launch.h"
+#include "platform/wayland/backend_choice.h"
+#include "platform/wayland/registry_lookup.h"
 #include "x11_connection.h"
 #include "x11_handle.h"
 
@@ -318,6 +322,7 @@ void requestActivation(const Connection &c, xcb_window_t window) {
 }  // namespace
 
 HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName) {
+  if (onWayland()) return findRegisteredWindow(className, windowName);
   const Connection *c = connection();
   if (c == nullptr) return nullptr;
   const auto orAny = [](LPCWSTR text) {
@@ -329,6 +334,7 @@ HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName) {
 }
 
 BOOL WINAPI SetForegroundWindow(HWND handle) {
+  if (onWayland()) return bringRegisteredWindowForward(handle);
   const Connection *c = connection();
   if (c == nullptr || handle == nullptr) return FALSE;
   const auto window = static_cast<xcb_window_t>(windowFromHandle(handle));

@@ -32,6 +32,8 @@ class WindowTest : public ::testing::Test {
   // LIGHTING_DESKTOP names; empty if either did not start.
   static const std::string &serverDisplay() {
     static const std::string display = [] {
+      // The X11 layer's lookup, whatever session the test runs in.
+      setenv("LIGHTING_BACKEND", "x11", 1);
       static Xvfb server;
       static std::unique_ptr<Desktop> desktop;  // gone before its server
       const std::optional<DesktopKind> kind = desktopKindUnderTest();
@@ -268,6 +270,7 @@ TEST_P(NoDisplayTest, FindsNothing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        setenv("LIGHTING_BACKEND", "x11", 1);
         if (*GetParam() == '\0')
           unsetenv("DISPLAY");
         else
