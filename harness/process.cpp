@@ -67,8 +67,11 @@ Process::Process(const std::vector<std::string> &argv,
                  const std::string &display, const std::string &errorFile,
                  const std::vector<std::string> &environment,
                  const StartGate *gate) {
+  // The display is the one given, and a Wayland compositor only one given
+  // in `environment`: the developer's own session never leaks in.
   std::vector<std::string> overridden = environment;
-  overridden.push_back("DISPLAY=");
+  overridden.insert(overridden.end(),
+                    {"DISPLAY=", "WAYLAND_DISPLAY=", "WAYLAND_SOCKET="});
   std::vector<std::string> env;
   for (char **entry = environ; *entry != nullptr; ++entry) {
     const std::string_view inherited = *entry;
