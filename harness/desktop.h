@@ -2,10 +2,14 @@
 // The desktop a test's programs run on, started on the test's own Xvfb and
 // stopped with the test: none (the bare server), a window manager on it
 // (openbox, kwin, xfwm4, mutter; twm, which frames windows and stacks them
-// as they ask and no other way, for the platform layer's tests), or a Wayland
-// compositor in a window of it (weston, sway, kwin, mutter, each on its X11
-// backend) with Xwayland for the X clients. LIGHTING_DESKTOP names the one
-// under test (CTest runs the program's tests on each).
+// as they ask and no other way, for the platform layer's tests:
+// desktop_x11.cpp), or a Wayland
+// compositor in a window of it (weston, sway, kwin, mutter, each on its
+// X11 backend) with Xwayland for the X clients (desktop_xwayland.cpp). The
+// native Wayland desktops (desktop_wayland.cpp) run no Xwayland at all, so
+// nothing can fall back to X: their programs are Wayland clients, seen
+// and used through a WaylandScreen. LIGHTING_DESKTOP names the one under
+// test (CTest runs the program's tests on each).
 #pragma once
 
 #include <chrono>
@@ -16,6 +20,7 @@
 
 #include "process.h"
 #include "scratch_directory.h"
+#include "wayland_screen.h"
 #include "x11_session.h"
 
 enum class DesktopKind {
@@ -28,12 +33,16 @@ enum class DesktopKind {
   xfwm4,
   mutterX11,
   mutterWayland,
+  westonNative,
+  swayNative,
   twm,
 };
 
-// "Xvfb", "Openbox", "Weston", "Sway", "KwinX11", "KwinWayland", "Xfwm4",
-// "MutterX11", "MutterWayland" or "Twm", for test names.
+// Its name in test names: "Xvfb", "Openbox", "Weston", … (Desktop::kinds).
 std::string nameOf(DesktopKind kind);
+
+// Whether its programs are native Wayland clients, with no X server.
+bool isNativeWayland(DesktopKind kind);
 
 // LIGHTING_DESKTOP: unset, or one of those names in lower case; nothing for
 // another name.
@@ -53,21 +62,50 @@ class Desktop {
   // How long it took to start.
   std::chrono::milliseconds startUp() const { return startUp_; }
 
-  // The X display its programs run on: the Xvfb's, or Xwayland's.
+  // The X display its programs run on: the Xvfb's, or Xwayland's; empty
+  // on a native Wayland desktop.
   const std::string &display() const { return display_; }
   // The screen they are seen and used on (see HostScreen).
   const HostScreen &host() const { return host_; }
 
+  // On a native Wayland desktop: the compositor's socket (absolute), and
+  // its output as a person sees and uses it; empty and null elsewhere.
+  const std::string &waylandDisplay() const { return waylandDisplay_; }
+  WaylandScreen *screen() const { return screen_.get(); }
+  // The environment its programs get over the test's ("NAME=VALUE"): on
+  // a native Wayland desktop its socket and runtime folder, and the
+  // Wayland backend. (Process clears WAYLAND_DISPLAY and WAYLAND_SOCKET
+  // for every other program: a developer's own session never leaks in.)
+  std::vector<std::string> programEnvironment() const;
+
  private:
+  // One row of the desktops: the kind, its name, how it starts.
+  struct Kind {
+    DesktopKind kind;
+    const char *name;
+    void (*start)(Desktop &desktop, const std::string &xvfbDisplay);
+  };
+  static const std::vector<Kind> &kinds();
+  friend std::string nameOf(DesktopKind kind);
+  friend std::optional<DesktopKind> desktopKindUnderTest();
+
+  // desktop_x11.cpp
   void startOpenbox(const std::string &xvfbDisplay);
   void startTwm(const std::string &xvfbDisplay);
-  void startWeston(const std::string &xvfbDisplay);
-  void startSway(const std::string &xvfbDisplay);
   // A window manager on the Xvfb itself (kwin, xfwm4, mutter).
   void startWindowManager(const std::vector<std::string> &command,
                           const std::string &xvfbDisplay);
+  // desktop_xwayland.cpp
+  void startWeston(const std::string &xvfbDisplay);
+  void startSway(const std::string &xvfbDisplay);
   void startKwinWayland(const std::string &xvfbDisplay);
   void startMutterWayland(const std::string &xvfbDisplay);
+  // desktop_wayland.cpp
+  void startWestonNative(const std::string &xvfbDisplay);
+  void startSwayNative(const std::string &xvfbDisplay);
+  // Waits for the compositor's socket in its runtime folder.
+  bool waitForSocket(const std::string &name);
+
   bool passesButtonsOn(const std::string &display);
   // The session D-Bus that kwin, xfwm4 and mutter expect, a private one:
   // its address for their environment, empty if it did not start.
@@ -84,6 +122,11 @@ class Desktop {
   bool waitFor(const std::string &what, Ready ready);
   bool useOutputWindow(const std::string &xvfbDisplay);
   std::string logTail() const;
+  // sway's folder, configuration file and process, as nobody (sway
+  // refuses to run as root).
+  bool startSwayAsNobody(const std::string &config,
+                         const std::vector<std::string> &variables,
+                         const std::string &xvfbDisplay);
 
   DesktopKind kind_;
   ScratchDirectory home_;  // its runtime folder, configuration and log
@@ -93,6 +136,8 @@ class Desktop {
   std::unique_ptr<Process> process_;
   std::string display_;
   HostScreen host_;
+  std::string waylandDisplay_;
+  std::unique_ptr<WaylandScreen> screen_;
   std::string error_;
   std::chrono::milliseconds startUp_{0};
 };

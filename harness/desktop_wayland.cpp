@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// The native Wayland desktops: compositors with no Xwayland at all, so
+// their programs can only be Wayland clients.
+#include <algorithm>
+#include <sstream>
+
+#include "desktop.h"
+#include "desktop_parts.h"
+
+using namespace desktop_parts;
+
+namespace {
+
+// The socket the tests' programs connect to, in the desktop's runtime
+// folder.
+constexpr char kSocket[] = "lighting-test";
+
+}  // namespace
+
+// weston's X11 backend shows its output in a window of the Xvfb, and takes
+// its input from there (XTest); the kiosk shell gives the one client the
+// whole output.
+void Desktop::startWestonNative(const std::string &xvfbDisplay) {
+  const ScreenSize size = screenSizeOf(xvfbDisplay);
+  log_ = home_.path() / "weston.log";
+  process_ = std::make_unique<Process>(
+      std::vector<std::string>{
+          "weston", "--backend=x11-backend.so", "--use-pixman",
+          "--shell=kiosk-shell.so", std::string("--socket=") + kSocket,
+          "--idle-time=0", "--no-config",
+          "--width=" + std::to_string(size.width),
+          "--height=" + std::to_string(size.height), "--log=" + log_},
+      xvfbDisplay, home_.path() / "weston.stderr", environment());
+  if (!waitForSocket(kSocket) || !useOutputWindow(xvfbDisplay)) return;
+  screen_ =
+      hostedScreen(xvfbDisplay, host_.x, host_.y, size.width, size.height);
+}
+
+// sway headless, as nobody: its seat has neither pointer nor keyboard, so
+// the harness's own client gives it virtual ones; grim reads its pixels.
+// It focuses a window that asks by xdg-activation with a valid token (by
+// default it only marks it urgent), as the desktops that honour tokens do.
+void Desktop::startSwayNative(const std::string &xvfbDisplay) {
+  const ScreenSize size = screenSizeOf(xvfbDisplay);
+  const fs::path home = home_.path();
+  const fs::path config = home / "config", named = home / "socket";
+  const bool written =
+      write(config,
+            "xwayland disable\n"
+            "focus_on_window_activation focus\n"
+            "output HEADLESS-1 resolution " +
+                std::to_string(size.width) + "x" + std::to_string(size.height) +
+                " position 0 0\n"
+                "exec sh -c 'echo \"$WAYLAND_DISPLAY\" > \"" +
+                named.string() + ".part\" && mv \"" + named.string() +
+                ".part\" \"" + named.string() + "\"'\n");
+  if (!written || !startSwayAsNobody(config, {"WLR_BACKENDS=headless"}, ""))
+    return;
+  std::string socket;
+  if (!waitFor("Wayland socket named", [&] {
+        std::istringstream line(contents(named));
+        return bool(line >> socket);
+      }))
+    return;
+  waylandDisplay_ = home / socket;
+  screen_ = swayScreen(waylandDisplay_, home, size.width, size.height);
+  if (!screen_)
+    error_ = "sway offers no virtual pointer and keyboard on " +
+             waylandDisplay_ + "; the end of its log:\n" + logTail();
+}

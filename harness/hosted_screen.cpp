@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// A compositor's output in a window of an X server (wayland_screen.h).
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include "wayland_screen.h"
+
+namespace {
+
+class HostedScreen : public WaylandScreen {
+ public:
+  HostedScreen(const std::string &xDisplay, int x, int y, int width, int height)
+      : x_(XOpenDisplay(xDisplay.c_str())),
+        left_(x),
+        top_(y),
+        width_(width),
+        height_(height) {}
+  ~HostedScreen() override {
+    if (x_ != nullptr) XCloseDisplay(x_);
+  }
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+
+  Image grab() const override {
+    Image image{width_, height_, std::vector<Rgb>(size_t(width_) * height_)};
+    if (x_ == nullptr) return {};
+    XImage *shot =
+        XGetImage(x_, DefaultRootWindow(x_), left_, top_, unsigned(width_),
+                  unsigned(height_), AllPlanes, ZPixmap);
+    if (shot == nullptr) return {};
+    for (int row = 0; row < height_; ++row)
+      for (int column = 0; column < width_; ++column) {
+        const unsigned long pixel = XGetPixel(shot, column, row);
+        image.pixels[size_t(row) * width_ + column] = {
+            int((pixel >> 16) & 0xFF), int((pixel >> 8) & 0xFF),
+            int(pixel & 0xFF)};
+      }
+    XDestroyImage(shot);
+    return image;
+  }
+
+  void movePointer(int x, int y) override {
+    if (x_ == nullptr) return;
+    XTestFakeMotionEvent(x_, -1, left_ + x, top_ + y, CurrentTime);
+    XSync(x_, False);
+  }
+  void pressButton(int x, int y) override { button(x, y, true); }
+  void releaseButton(int x, int y) override { button(x, y, false); }
+
+  void pressKey(const std::string &keysym) override {
+    if (x_ == nullptr) return;
+    const KeyCode key = XKeysymToKeycode(x_, XStringToKeysym(keysym.c_str()));
+    if (key == 0) return;
+    XTestFakeKeyEvent(x_, key, True, CurrentTime);
+    XTestFakeKeyEvent(x_, key, False, CurrentTime);
+    XSync(x_, False);
+  }
+
+ private:
+  void button(int x, int y, bool down) {
+    movePointer(x, y);
+    if (x_ == nullptr) return;
+    XTestFakeButtonEvent(x_, Button1, down, CurrentTime);
+    XSync(x_, False);
+  }
+
+  Display *x_;
+  int left_, top_, width_, height_;
+};
+
+}  // namespace
+
+std::unique_ptr<WaylandScreen> hostedScreen(const std::string &xDisplay, int x,
+                                            int y, int width, int height) {
+  return std::make_unique<HostedScreen>(xDisplay, x, y, width, height);
+}

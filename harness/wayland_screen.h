@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// The output of a native Wayland desktop as a person at it sees and uses
+// it: its pixels, and a hand with a pointer, its left button and a
+// keyboard, in the output's pixels from its top-left corner. No Wayland
+// client may read another's pixels or send it input, so each desktop has
+// its own way in (desktop.h): XTest and the pixels of the Xvfb the
+// compositor shows its output in (weston, mutter), or the compositor's
+// own protocols and tools (sway: a virtual pointer, wtype and grim).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "image.h"
+
+class WaylandScreen {
+ public:
+  virtual ~WaylandScreen() = default;
+
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+
+  // The whole output as shown now; an empty image if it cannot be read.
+  virtual Image grab() const = 0;
+
+  // Each returns once its input is sent to the compositor.
+  virtual void movePointer(int x, int y) = 0;
+  virtual void pressButton(int x, int y) = 0;
+  virtual void releaseButton(int x, int y) = 0;
+  void click(int x, int y) {
+    pressButton(x, y);
+    releaseButton(x, y);
+  }
+  // A key pressed and released, named as xkbcommon names its keysym
+  // ("Up", "Escape", "a").
+  virtual void pressKey(const std::string &keysym) = 0;
+};
+
+// The output that a compositor shows in a window of an X server's (its X11
+// backend): XTest on that server, and the server's pixels there.
+std::unique_ptr<WaylandScreen> hostedScreen(const std::string &xDisplay, int x,
+                                            int y, int width, int height);
+
+// sway's headless output: a zwlr_virtual_pointer_v1 of the harness's
+// own for the pointer, wtype for the keys, grim for the pixels. Null
+// where the compositor offers no virtual pointer.
+std::unique_ptr<WaylandScreen> swayScreen(const std::string &socket,
+                                          const std::string &runtimeFolder,
+                                          int width, int height);

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+// The native Wayland desktops the program's tests start (desktop.h), shown
+// to work with a real Wayland client of another's, weston's clickdot demo:
+// its window shows on the output the harness reads (its target, at the
+// least, over the desktop), and a click the
+// harness's hand makes reaches it (it draws a dot where it was clicked).
+// A desktop whose pixels or input did not reach a client would fail every
+// program test on it for reasons of its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "desktop.h"
+#include "process.h"
+#include "scratch_directory.h"
+#include "wait.h"
+#include "xvfb.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Pixels that differ between two grabs of one output, within a box.
+int changedIn(const Image &before, const Image &after, int x0, int y0, int x1,
+              int y1) {
+  if (before.width != after.width || before.height != after.height ||
+      after.pixels.empty())
+    return 0;
+  int changed = 0;
+  for (int y = std::max(y0, 0); y < std::min(y1, after.height); ++y)
+    for (int x = std::max(x0, 0); x < std::min(x1, after.width); ++x)
+      if (!near(before.at(x, y), after.at(x, y), 8)) ++changed;
+  return changed;
+}
+
+// The image in a file of the test's folder, to look at: its path.
+std::string saved(const Image &image, const std::string &what) {
+  const std::string path = std::string(::testing::UnitTest::GetInstance()
+                                           ->current_test_info()
+                                           ->test_case_name()) +
+                           "-" + what + ".png";
+  std::string file = path;
+  for (char &c : file)
+    if (c == '/') c = '-';
+  return writePng(image, file) ? file : "(not saved)";
+}
+
+class NativeDesktopTest : public ::testing::TestWithParam<DesktopKind> {};
+
+TEST_P(NativeDesktopTest, ShowsAWaylandClientAndTakesItsClick) {
+  Xvfb server(640, 480);
+  ASSERT_NE(server.display(), "");
+  Desktop desktop(GetParam(), server.display());
+  ASSERT_EQ(desktop.error(), "");
+  ASSERT_NE(desktop.screen(), nullptr);
+  EXPECT_EQ(desktop.display(), "") << "an X display for its programs";
+  WaylandScreen &screen = *desktop.screen();
+  const int w = screen.width(), h = screen.height();
+
+  const Image empty = screen.grab();
+  ASSERT_EQ(empty.width, w);
+  Process client({"weston-clickdot"}, "", "", desktop.programEnvironment());
+  Image shown;
+  ASSERT_TRUE(waitUntil([&] {
+    shown = screen.grab();
+    return changedIn(empty, shown, 0, 0, w, h) > 100;
+  })) << "no window showed: "
+      << saved(empty, "empty") << ", " << saved(shown, "shown");
+  // Settled: two grabs alike.
+  ASSERT_TRUE(waitUntil([&] {
+    const Image again = screen.grab();
+    const bool settled = changedIn(shown, again, 0, 0, w, h) == 0;
+    shown = again;
+    return settled;
+  }));
+
+  const int x = w * 3 / 4, y = h * 3 / 4;
+  Image clicked;
+  ASSERT_TRUE(waitUntil([&] {
+    screen.click(x, y);
+    clicked = screen.grab();
+    return changedIn(shown, clicked, x - 12, y - 12, x + 12, y + 12) > 20;
+  })) << "no dot where it was clicked: "
+      << saved(shown, "before") << ", " << saved(clicked, "clicked");
+  EXPECT_FALSE(client.wait(0ms).has_value()) << "the client ended";
+}
+
+// weston's event demo writes down each key it gets, by its evdev code:
+// Up is 103.
+TEST_P(NativeDesktopTest, TakesAKeyAtItsClient) {
+  Xvfb server(640, 480);
+  ASSERT_NE(server.display(), "");
+  Desktop desktop(GetParam(), server.display());
+  ASSERT_EQ(desktop.error(), "");
+  ASSERT_NE(desktop.screen(), nullptr);
+  WaylandScreen &screen = *desktop.screen();
+  const Image empty = screen.grab();
+  ScratchDirectory folder;
+  const fs::path events = folder.path() / "events";
+  Process client({"weston-eventdemo"}, "", events,
+                 desktop.programEnvironment());
+  ASSERT_TRUE(waitUntil([&] {
+    return changedIn(empty, screen.grab(), 0, 0, screen.width(),
+                     screen.height()) > 100;
+  })) << "no window showed";
+  const auto got = [&] {
+    std::ifstream in(events);
+    const std::string text{std::istreambuf_iterator<char>(in),
+                           std::istreambuf_iterator<char>()};
+    return text.find("key key: 103,") != std::string::npos;
+  };
+  // A key before the client has the focus goes nowhere: until one lands.
+  EXPECT_TRUE(waitUntil([&] {
+    screen.pressKey("Up");
+    return got();
+  })) << "no key reached it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, NativeDesktopTest,
+                         ::testing::Values(DesktopKind::westonNative,
+                                           DesktopKind::swayNative),
+                         [](const auto &info) { return nameOf(info.param); });
+
+}  // namespace
