@@ -50,6 +50,8 @@ const std::vector<Desktop::Kind> &Desktop::kinds() {
       {DesktopKind::swayNative, "SwayNative",
        [](D &d, X xvfb) { d.startSwayNative(xvfb); }},
       {DesktopKind::twm, "Twm", [](D &d, X xvfb) { d.startTwm(xvfb); }},
+      {DesktopKind::mutterNative, "MutterNative",
+       [](D &d, X xvfb) { d.startMutterNative(xvfb); }},
   };
   return all;
 }
@@ -61,7 +63,8 @@ std::string nameOf(DesktopKind kind) {
 }
 
 bool isNativeWayland(DesktopKind kind) {
-  return kind == DesktopKind::westonNative || kind == DesktopKind::swayNative;
+  return kind == DesktopKind::westonNative || kind == DesktopKind::swayNative ||
+         kind == DesktopKind::mutterNative;
 }
 
 std::optional<DesktopKind> desktopKindUnderTest() {

@@ -36,6 +36,7 @@ enum class DesktopKind {
   westonNative,
   swayNative,
   twm,
+  mutterNative,
 };
 
 // Its name in test names: "Xvfb", "Openbox", "Weston", … (Desktop::kinds).
@@ -103,6 +104,7 @@ class Desktop {
   // desktop_wayland.cpp
   void startWestonNative(const std::string &xvfbDisplay);
   void startSwayNative(const std::string &xvfbDisplay);
+  void startMutterNative(const std::string &xvfbDisplay);
   // Waits for the compositor's socket in its runtime folder.
   bool waitForSocket(const std::string &name);
 

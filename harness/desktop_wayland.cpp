@@ -68,3 +68,31 @@ void Desktop::startSwayNative(const std::string &xvfbDisplay) {
     error_ = "sway offers no virtual pointer and keyboard on " +
              waylandDisplay_ + "; the end of its log:\n" + logTail();
 }
+
+// mutter nested on the Xvfb, with no Xwayland (--no-x11): XTest in, the
+// Xvfb's pixels out, as for weston.
+void Desktop::startMutterNative(const std::string &xvfbDisplay) {
+  const ScreenSize size = screenSizeOf(xvfbDisplay);
+  std::vector<std::string> variables = environmentWithBus();
+  if (variables.empty()) return;
+  // Its output window as large as the Xvfb's screen (its own is 800x600).
+  variables.push_back("MUTTER_DEBUG_DUMMY_MODE_SPECS=" +
+                      std::to_string(size.width) + "x" +
+                      std::to_string(size.height));
+  log_ = home_.path() / "mutter.log";
+  process_ = std::make_unique<Process>(
+      std::vector<std::string>{"mutter", "--wayland", "--nested", "--no-x11",
+                               "--wayland-display", kSocket, "--sm-disable"},
+      xvfbDisplay, log_, variables);
+  if (!waitForSocket(kSocket) || !useOutputWindow(xvfbDisplay)) return;
+  const X11Session outer(xvfbDisplay);
+  int width = size.width, height = size.height;
+  for (Window window : outer.topLevels())
+    if (outer.isViewable(window)) {
+      const X11Session::Rect output = outer.geometry(window);
+      width = output.width;
+      height = output.height;
+      break;
+    }
+  screen_ = hostedScreen(xvfbDisplay, host_.x, host_.y, width, height);
+}

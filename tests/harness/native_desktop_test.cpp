@@ -121,7 +121,8 @@ TEST_P(NativeDesktopTest, TakesAKeyAtItsClient) {
 
 INSTANTIATE_TEST_SUITE_P(Desktops, NativeDesktopTest,
                          ::testing::Values(DesktopKind::westonNative,
-                                           DesktopKind::swayNative),
+                                           DesktopKind::swayNative,
+                                           DesktopKind::mutterNative),
                          [](const auto &info) { return nameOf(info.param); });
 
 }  // namespace
