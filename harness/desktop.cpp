@@ -52,6 +52,8 @@ const std::vector<Desktop::Kind> &Desktop::kinds() {
       {DesktopKind::twm, "Twm", [](D &d, X xvfb) { d.startTwm(xvfb); }},
       {DesktopKind::mutterNative, "MutterNative",
        [](D &d, X xvfb) { d.startMutterNative(xvfb); }},
+      {DesktopKind::kwinNative, "KwinNative",
+       [](D &d, X xvfb) { d.startKwinNative(xvfb); }},
   };
   return all;
 }

@@ -37,6 +37,7 @@ enum class DesktopKind {
   swayNative,
   twm,
   mutterNative,
+  kwinNative,
 };
 
 // Its name in test names: "Xvfb", "Openbox", "Weston", … (Desktop::kinds).
@@ -105,8 +106,11 @@ class Desktop {
   void startWestonNative(const std::string &xvfbDisplay);
   void startSwayNative(const std::string &xvfbDisplay);
   void startMutterNative(const std::string &xvfbDisplay);
-  // Waits for the compositor's socket in its runtime folder.
+  void startKwinNative(const std::string &xvfbDisplay);
+  // Waits for the compositor's socket in its runtime folder, and for its
+  // output window on the Xvfb (then useOutputWindow).
   bool waitForSocket(const std::string &name);
+  bool waitForOutputWindow(const std::string &xvfbDisplay);
 
   bool passesButtonsOn(const std::string &display);
   // The session D-Bus that kwin, xfwm4 and mutter expect, a private one:

@@ -17,23 +17,37 @@ constexpr char kSocket[] = "lighting-test";
 
 }  // namespace
 
+// The compositor maps its output window a moment after it makes its
+// socket.
+bool Desktop::waitForOutputWindow(const std::string &xvfbDisplay) {
+  const X11Session outer(xvfbDisplay);
+  const auto shown = [&] {
+    for (Window window : outer.topLevels())
+      if (outer.isViewable(window)) return true;
+    return false;
+  };
+  return outer.display() != nullptr &&
+         waitFor("output window on " + xvfbDisplay, shown) &&
+         useOutputWindow(xvfbDisplay);
+}
+
 // weston's X11 backend shows its output in a window of the Xvfb, and takes
 // its input from there (XTest); the kiosk shell gives the one client the
 // whole output.
 void Desktop::startWestonNative(const std::string &xvfbDisplay) {
   const ScreenSize size = screenSizeOf(xvfbDisplay);
+  // Its output a little smaller than the screen: room to leave it.
+  const int width = size.width - 8, height = size.height - 8;
   log_ = home_.path() / "weston.log";
   process_ = std::make_unique<Process>(
       std::vector<std::string>{
           "weston", "--backend=x11-backend.so", "--use-pixman",
           "--shell=kiosk-shell.so", std::string("--socket=") + kSocket,
-          "--idle-time=0", "--no-config",
-          "--width=" + std::to_string(size.width),
-          "--height=" + std::to_string(size.height), "--log=" + log_},
+          "--idle-time=0", "--no-config", "--width=" + std::to_string(width),
+          "--height=" + std::to_string(height), "--log=" + log_},
       xvfbDisplay, home_.path() / "weston.stderr", environment());
-  if (!waitForSocket(kSocket) || !useOutputWindow(xvfbDisplay)) return;
-  screen_ =
-      hostedScreen(xvfbDisplay, host_.x, host_.y, size.width, size.height);
+  if (!waitForSocket(kSocket) || !waitForOutputWindow(xvfbDisplay)) return;
+  screen_ = hostedScreen(xvfbDisplay, host_.x, host_.y, width, height, true);
 }
 
 // sway headless, as nobody: its seat has neither pointer nor keyboard, so
@@ -76,15 +90,15 @@ void Desktop::startMutterNative(const std::string &xvfbDisplay) {
   std::vector<std::string> variables = environmentWithBus();
   if (variables.empty()) return;
   // Its output window as large as the Xvfb's screen (its own is 800x600).
-  variables.push_back("MUTTER_DEBUG_DUMMY_MODE_SPECS=" +
-                      std::to_string(size.width) + "x" +
-                      std::to_string(size.height));
+  variables.push_back(
+      "MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(size.width) + "x" +
+      std::to_string(size.height));
   log_ = home_.path() / "mutter.log";
   process_ = std::make_unique<Process>(
       std::vector<std::string>{"mutter", "--wayland", "--nested", "--no-x11",
                                "--wayland-display", kSocket, "--sm-disable"},
       xvfbDisplay, log_, variables);
-  if (!waitForSocket(kSocket) || !useOutputWindow(xvfbDisplay)) return;
+  if (!waitForSocket(kSocket) || !waitForOutputWindow(xvfbDisplay)) return;
   const X11Session outer(xvfbDisplay);
   int width = size.width, height = size.height;
   for (Window window : outer.topLevels())
@@ -95,4 +109,54 @@ void Desktop::startMutterNative(const std::string &xvfbDisplay) {
       break;
     }
   screen_ = hostedScreen(xvfbDisplay, host_.x, host_.y, width, height);
+}
+
+// kwin with a virtual output and no Xwayland: its fake input (offered to
+// every client, KWIN_WAYLAND_NO_PERMISSION_CHECKS) for the hand, its
+// ScreenShot2 interface for the pixels, which it answers only for a
+// program a desktop file of its data folder names: this one.
+void Desktop::startKwinNative(const std::string &xvfbDisplay) {
+  const ScreenSize size = screenSizeOf(xvfbDisplay);
+  const fs::path home = home_.path(), applications = home / "applications";
+  std::error_code error;
+  fs::create_directories(applications, error);
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error || !write(applications / "lighting-tests.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Tests\n"
+                      "Exec=" +
+                          self.string() +
+                          "\nX-KDE-DBUS-Restricted-Interfaces="
+                          "org.kde.KWin.ScreenShot2\n")) {
+    error_ = "could not write kwin's desktop file in " + applications.string();
+    return;
+  }
+  std::vector<std::string> variables = environmentWithBus();
+  if (variables.empty()) return;
+  const std::string bus =
+      variables.back().substr(variables.back().find('=') + 1);
+  variables.insert(variables.end(), {"KWIN_WAYLAND_NO_PERMISSION_CHECKS=1",
+                                     "KWIN_FORCE_OWN_QPA=1"});
+  std::vector<std::string> command = {
+      "kwin_wayland",    "--virtual",
+      "--socket",        kSocket,
+      "--width",         std::to_string(size.width),
+      "--height",        std::to_string(size.height),
+      "--no-lockscreen", "--no-global-shortcuts",
+      "--no-kactivities"};
+  if (!runThroughLoader(command, variables)) {
+    error_ =
+        "kwin_wayland cannot be started here: neither it nor the "
+        "dynamic loader found";
+    return;
+  }
+  log_ = home / "kwin_wayland.log";
+  process_ = std::make_unique<Process>(command, "", log_, variables);
+  if (!waitForSocket(kSocket)) return;
+  // Its screenshots answer once its compositing runs.
+  if (!waitFor("fake input and screenshots", [&] {
+        if (!screen_)
+          screen_ = kwinScreen(waylandDisplay_, bus, size.width, size.height);
+        return screen_ && !screen_->grab().pixels.empty();
+      }))
+    screen_.reset();
 }

@@ -18,46 +18,6 @@
 
 using namespace desktop_parts;
 
-namespace {
-
-// The dynamic loader the harness itself runs under (its PT_INTERP).
-std::string programLoader() {
-  std::string loader;
-  dl_iterate_phdr(
-      [](dl_phdr_info *info, size_t, void *out) {
-        for (int i = 0; i < info->dlpi_phnum; ++i)
-          if (info->dlpi_phdr[i].p_type == PT_INTERP)
-            *static_cast<std::string *>(out) = reinterpret_cast<const char *>(
-                info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
-        return 1;  // the program is the first object
-      },
-      &loader);
-  return loader;
-}
-
-// kwin_wayland carries a file capability (cap_sys_resource): where the
-// capability bounding set lacks it (in a container), exec refuses the file
-// with EPERM. Started through the dynamic loader it runs without it, and
-// then takes its own Qt platform plugin only when told to.
-bool runThroughLoader(std::vector<std::string> &command,
-                      std::vector<std::string> &environment) {
-  if (prctl(PR_CAPBSET_READ, CAP_SYS_RESOURCE, 0, 0, 0) == 1) return true;
-  const std::string loader = programLoader();
-  if (loader.empty()) return false;
-  std::string program;
-  std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
-  for (std::string folder; program.empty() && std::getline(path, folder, ':');)
-    if (access((folder + "/" + command[0]).c_str(), X_OK) == 0)
-      program = folder + "/" + command[0];
-  if (program.empty()) return false;
-  command[0] = program;
-  command.insert(command.begin(), loader);
-  environment.push_back("KWIN_FORCE_OWN_QPA=1");
-  return true;
-}
-
-}  // namespace
-
 void Desktop::startKwinWayland(const std::string &xvfbDisplay) {
   const ScreenSize size = screenSizeOf(xvfbDisplay);
   const fs::path home = home_.path();

@@ -10,12 +10,14 @@ namespace {
 
 class HostedScreen : public WaylandScreen {
  public:
-  HostedScreen(const std::string &xDisplay, int x, int y, int width, int height)
+  HostedScreen(const std::string &xDisplay, int x, int y, int width, int height,
+               bool reenters)
       : x_(XOpenDisplay(xDisplay.c_str())),
         left_(x),
         top_(y),
         width_(width),
-        height_(height) {}
+        height_(height),
+        reenters_(reenters) {}
   ~HostedScreen() override {
     if (x_ != nullptr) XCloseDisplay(x_);
   }
@@ -43,6 +45,10 @@ class HostedScreen : public WaylandScreen {
 
   void movePointer(int x, int y) override {
     if (x_ == nullptr) return;
+    // Out past the output's corner, then in at the point: the compositor
+    // puts its pointer where the X pointer enters.
+    if (reenters_ && !down_)
+      XTestFakeMotionEvent(x_, -1, left_ + width_, top_ + height_, CurrentTime);
     XTestFakeMotionEvent(x_, -1, left_ + x, top_ + y, CurrentTime);
     XSync(x_, False);
   }
@@ -61,6 +67,7 @@ class HostedScreen : public WaylandScreen {
  private:
   void button(int x, int y, bool down) {
     movePointer(x, y);
+    down_ = down;
     if (x_ == nullptr) return;
     XTestFakeButtonEvent(x_, Button1, down, CurrentTime);
     XSync(x_, False);
@@ -68,11 +75,15 @@ class HostedScreen : public WaylandScreen {
 
   Display *x_;
   int left_, top_, width_, height_;
+  bool reenters_;
+  bool down_ = false;  // the button, held: the pointer stays in
 };
 
 }  // namespace
 
 std::unique_ptr<WaylandScreen> hostedScreen(const std::string &xDisplay, int x,
-                                            int y, int width, int height) {
-  return std::make_unique<HostedScreen>(xDisplay, x, y, width, height);
+                                            int y, int width, int height,
+                                            bool reenters) {
+  return std::make_unique<HostedScreen>(xDisplay, x, y, width, height,
+                                        reenters);
 }

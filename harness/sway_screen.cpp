@@ -7,11 +7,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
-#include <xkbcommon/xkbcommon.h>
 
 #include <cstring>
 #include <sstream>
 
+#include "evdev_keys.h"
 #include "process.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wayland_screen.h"
@@ -92,7 +92,6 @@ class SwayScreen : public WaylandScreen {
     ready_ = wl_display_get_error(display_) == 0;
   }
   ~SwayScreen() override {
-    if (keymap_ != nullptr) xkb_keymap_unref(keymap_);
     if (display_ != nullptr) wl_display_disconnect(display_);
   }
 
@@ -120,13 +119,11 @@ class SwayScreen : public WaylandScreen {
   void releaseButton(int x, int y) override { button(x, y, false); }
 
   void pressKey(const std::string &keysym) override {
-    const xkb_keysym_t wanted =
-        xkb_keysym_from_name(keysym.c_str(), XKB_KEYSYM_NO_FLAGS);
-    const xkb_keycode_t key = keycodeOf(wanted);
-    if (!ready_ || key == 0) return;
+    const int key = evdevCodeOf(keysym);
+    if (!ready_ || key < 0) return;
     for (const auto state :
          {WL_KEYBOARD_KEY_STATE_PRESSED, WL_KEYBOARD_KEY_STATE_RELEASED})
-      zwp_virtual_keyboard_v1_key(keyboard_, now(), key - 8, state);
+      zwp_virtual_keyboard_v1_key(keyboard_, now(), uint32_t(key), state);
     wl_display_roundtrip(display_);
   }
 
@@ -147,15 +144,9 @@ class SwayScreen : public WaylandScreen {
     wl_display_roundtrip(display_);
   }
 
-  // The default keymap (evdev rules, us layout), handed over in a file.
+  // The default keymap (evdev_keys.h), handed over in a file.
   bool giveKeymap() {
-    xkb_context *context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    if (context == nullptr) return false;
-    keymap_ = xkb_keymap_new_from_names(context, nullptr,
-                                        XKB_KEYMAP_COMPILE_NO_FLAGS);
-    xkb_context_unref(context);
-    if (keymap_ == nullptr) return false;
-    char *text = xkb_keymap_get_as_string(keymap_, XKB_KEYMAP_FORMAT_TEXT_V1);
+    char *text = defaultKeymapText();
     if (text == nullptr) return false;
     const size_t size = std::strlen(text) + 1;
     const int file = memfd_create("keymap", MFD_CLOEXEC);
@@ -168,27 +159,12 @@ class SwayScreen : public WaylandScreen {
     return written;
   }
 
-  // The key that gives the keysym at the first level; 0 if none.
-  xkb_keycode_t keycodeOf(xkb_keysym_t wanted) const {
-    if (keymap_ == nullptr || wanted == XKB_KEY_NoSymbol) return 0;
-    for (xkb_keycode_t key = xkb_keymap_min_keycode(keymap_);
-         key <= xkb_keymap_max_keycode(keymap_); ++key) {
-      const xkb_keysym_t *symbols = nullptr;
-      const int count =
-          xkb_keymap_key_get_syms_by_level(keymap_, key, 0, 0, &symbols);
-      for (int i = 0; i < count; ++i)
-        if (symbols[i] == wanted) return key;
-    }
-    return 0;
-  }
-
   std::string socket_, runtime_;
   int width_, height_;
   wl_display *display_;
   Globals globals_;
   zwlr_virtual_pointer_v1 *pointer_ = nullptr;
   zwp_virtual_keyboard_v1 *keyboard_ = nullptr;
-  xkb_keymap *keymap_ = nullptr;
   bool ready_ = false;
 };
 

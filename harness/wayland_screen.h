@@ -5,7 +5,8 @@
 // client may read another's pixels or send it input, so each desktop has
 // its own way in (desktop.h): XTest and the pixels of the Xvfb the
 // compositor shows its output in (weston, mutter), or the compositor's
-// own protocols and tools (sway: a virtual pointer, wtype and grim).
+// own protocols and tools (sway: a virtual pointer and keyboard, and
+// grim; kwin: its fake input and its screenshots over D-Bus).
 #pragma once
 
 #include <memory>
@@ -37,13 +38,25 @@ class WaylandScreen {
 };
 
 // The output that a compositor shows in a window of an X server's (its X11
-// backend): XTest on that server, and the server's pixels there.
+// backend): XTest on that server, and the server's pixels there. Where
+// the compositor moves its pointer by the X pointer's moves (weston), it
+// `reenters`: each move leaves the window past its bottom-right corner
+// (which must be on the X screen) and enters at the point, where the
+// compositor then puts its pointer.
 std::unique_ptr<WaylandScreen> hostedScreen(const std::string &xDisplay, int x,
-                                            int y, int width, int height);
+                                            int y, int width, int height,
+                                            bool reenters = false);
 
 // sway's headless output: a zwlr_virtual_pointer_v1 of the harness's
 // own for the pointer, wtype for the keys, grim for the pixels. Null
 // where the compositor offers no virtual pointer.
 std::unique_ptr<WaylandScreen> swayScreen(const std::string &socket,
                                           const std::string &runtimeFolder,
+                                          int width, int height);
+
+// kwin's virtual output: its fake input for the hand, its ScreenShot2
+// D-Bus interface on the session bus at `busAddress` for the pixels. Null
+// where kwin offers no fake input.
+std::unique_ptr<WaylandScreen> kwinScreen(const std::string &socket,
+                                          const std::string &busAddress,
                                           int width, int height);

@@ -35,6 +35,8 @@ screenshot_packages=(xvfb)             # its X server, with no display
 test_packages=(
   libegl-dev libegl-mesa0              # headless contexts
   grim                                 # pixels of the wlroots compositors
+  plasma-wayland-protocols             # kwin's fake input, the tests' hand there
+  libglib2.0-dev                       # GDBus: kwin's screenshots, the tests' eyes there
   libgtest-dev libbenchmark-dev        # tests, benchmarks
   valgrind                             # benchmarks
   clang libclang-rt-dev                # sanitizers and libFuzzer

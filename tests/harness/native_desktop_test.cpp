@@ -122,7 +122,8 @@ TEST_P(NativeDesktopTest, TakesAKeyAtItsClient) {
 INSTANTIATE_TEST_SUITE_P(Desktops, NativeDesktopTest,
                          ::testing::Values(DesktopKind::westonNative,
                                            DesktopKind::swayNative,
-                                           DesktopKind::mutterNative),
+                                           DesktopKind::mutterNative,
+                                           DesktopKind::kwinNative),
                          [](const auto &info) { return nameOf(info.param); });
 
 }  // namespace
