@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "desktop.h"
+#include "launcher.h"
 #include "process.h"
 #include "scratch_directory.h"
 #include "wait.h"
@@ -117,6 +118,29 @@ TEST_P(NativeDesktopTest, TakesAKeyAtItsClient) {
     screen.pressKey("Up");
     return got();
   })) << "no key reached it";
+}
+
+// A launcher's token, for a key pressed on its window, brings another
+// window forward where the compositor honours tokens (all but weston,
+// which offers no xdg_activation_v1); a token it never gave does not.
+TEST_P(NativeDesktopTest, ALaunchersTokenBringsAnotherWindowForward) {
+  Xvfb server(640, 480);
+  ASSERT_NE(server.display(), "");
+  Desktop desktop(GetParam(), server.display());
+  ASSERT_EQ(desktop.error(), "");
+  ASSERT_NE(desktop.screen(), nullptr);
+  Launcher below(desktop.waylandDisplay());
+  Launcher launcher(desktop.waylandDisplay());
+  if (GetParam() == DesktopKind::westonNative) {
+    EXPECT_FALSE(launcher.ready()) << "weston offers xdg_activation_v1 now";
+    return;
+  }
+  ASSERT_TRUE(below.ready() && launcher.ready());
+  ASSERT_TRUE(launcher.hasFocus()) << "the newest window has no focus";
+  const std::string token = launcher.tokenForAKeyPress(*desktop.screen());
+  ASSERT_NE(token, "") << "no token for a key press";
+  EXPECT_FALSE(below.activatedWith("no-such-token"));
+  EXPECT_TRUE(below.activatedWith(token));
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, NativeDesktopTest,
