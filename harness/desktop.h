@@ -33,9 +33,9 @@ enum class DesktopKind {
   xfwm4,
   mutterX11,
   mutterWayland,
+  twm,
   westonNative,
   swayNative,
-  twm,
   mutterNative,
   kwinNative,
 };
