@@ -24,6 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+}  // namespace
+
+// The desktop's name in test names and in CTest's.
+void PrintTo(DesktopKind kind, std::ostream *out) { *out << nameOf(kind); }
+
+namespace {
+
 // Pixels that differ between two grabs of one output, within a box.
 int changedIn(const Image &before, const Image &after, int x0, int y0, int x1,
               int y1) {
