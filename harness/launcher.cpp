@@ -129,8 +129,9 @@ void leave(void *data, wl_keyboard *, uint32_t, wl_surface *) {
 }
 void key(void *data, wl_keyboard *, uint32_t serial, uint32_t, uint32_t,
          uint32_t state) {
-  // The press's last event, its release: mutter 43 refused a token with
-  // the press's serial here, and honours the release's.
+  // The press's last event, its release: mutter honoured only the serial
+  // of the latest input event here (after a modifier key's press comes a
+  // modifiers event with a serial of its own, so the key is no modifier).
   if (state == WL_KEYBOARD_KEY_STATE_RELEASED)
     static_cast<State *>(data)->keySerial = serial;
 }
@@ -184,11 +185,13 @@ std::string Launcher::tokenForAKeyPress(WaylandScreen &screen) {
   State &s = *state_;
   if (!ready()) return "";
   s.keySerial = 0;
+  // One press at a time, until one reaches it; then whatever else came.
   if (!waitUntil([&] {
-        if (s.focused) screen.pressKey("Shift_L");
-        return !s.dispatch(50) || s.keySerial != 0;
+        if (s.focused) screen.pressKey("Return");
+        waitUntil([&] { return !s.dispatch(10) || s.keySerial != 0; }, 500ms);
+        return s.keySerial != 0 || wl_display_get_error(s.display) != 0;
       }) ||
-      s.keySerial == 0)
+      s.keySerial == 0 || wl_display_roundtrip(s.display) < 0)
     return "";
   s.token.clear();
   xdg_activation_token_v1 *token =
