@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/launch.h"
 #include "registry.h"
 
 namespace {
@@ -71,11 +72,13 @@ std::optional<std::string> orAny(LPCWSTR text) {
   return out;
 }
 
+// The process entry takes DESKTOP_STARTUP_ID out of the environment
+// (launch.h): it is the launch's id by then.
 std::string activationToken() {
   for (const char *name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"})
     if (const char *token = std::getenv(name); token && token[0] != '\0')
       return token;
-  return "";
+  return launchId();
 }
 
 // A stream socket connected to the path, within the patience (a backlog
