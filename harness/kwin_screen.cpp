@@ -138,6 +138,17 @@ class KwinScreen : public WaylandScreen {
   void pressButton(int x, int y) override { button(x, y, true); }
   void releaseButton(int x, int y) override { button(x, y, false); }
 
+  bool tap(int x, int y) override {
+    if (!ready_) return false;
+    org_kde_kwin_fake_input_touch_down(input_, 0, wl_fixed_from_int(x),
+                                       wl_fixed_from_int(y));
+    org_kde_kwin_fake_input_touch_frame(input_);
+    org_kde_kwin_fake_input_touch_up(input_, 0);
+    org_kde_kwin_fake_input_touch_frame(input_);
+    wl_display_roundtrip(display_);
+    return true;
+  }
+
   void pressKey(const std::string &keysym) override {
     const int key = evdevCodeOf(keysym);
     if (!ready_ || key < 0) return;

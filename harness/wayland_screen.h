@@ -35,6 +35,9 @@ class WaylandScreen {
   // A key pressed and released, named as xkbcommon names its keysym
   // ("Up", "Escape", "a").
   virtual void pressKey(const std::string &keysym) = 0;
+  // A finger down and up at the point; false where the hand has no touch
+  // (only kwin's fake input has).
+  virtual bool tap(int, int) { return false; }
 };
 
 // The output that a compositor shows in a window of an X server's (its X11

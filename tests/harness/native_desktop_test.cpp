@@ -96,6 +96,46 @@ TEST_P(NativeDesktopTest, ShowsAWaylandClientAndTakesItsClick) {
   EXPECT_FALSE(client.wait(0ms).has_value()) << "the client ended";
 }
 
+// Where the hand has touch (kwin's), a tap reaches a client: weston's
+// simple-touch demo paints where it is touched.
+TEST_P(NativeDesktopTest, TakesATapWhereItHasTouch) {
+  Xvfb server(640, 480);
+  ASSERT_NE(server.display(), "");
+  Desktop desktop(GetParam(), server.display());
+  ASSERT_EQ(desktop.error(), "");
+  ASSERT_NE(desktop.screen(), nullptr);
+  WaylandScreen &screen = *desktop.screen();
+  if (GetParam() != DesktopKind::kwinNative) {
+    EXPECT_FALSE(screen.tap(1, 1));
+    return;
+  }
+  const int w = screen.width(), h = screen.height();
+  const Image empty = screen.grab();
+  Process client({"weston-simple-touch"}, "", "", desktop.programEnvironment());
+  Image shown;
+  ASSERT_TRUE(waitUntil([&] {
+    shown = screen.grab();
+    return changedIn(empty, shown, 0, 0, w, h) > 100;
+  })) << "no window showed: "
+      << saved(shown, "shown");
+  // Its window, where the first change is: a tap inside it.
+  int x = -1, y = -1;
+  for (int row = 0; row < h && x < 0; ++row)
+    for (int column = 0; column < w; ++column)
+      if (!near(empty.at(column, row), shown.at(column, row), 8)) {
+        x = column + 40;
+        y = row + 40;
+        break;
+      }
+  Image tapped;
+  ASSERT_TRUE(waitUntil([&] {
+    screen.tap(x, y);
+    tapped = screen.grab();
+    return changedIn(shown, tapped, x - 8, y - 8, x + 8, y + 8) > 4;
+  })) << "no paint where it was tapped: "
+      << saved(shown, "untapped") << ", " << saved(tapped, "tapped");
+}
+
 // weston's event demo writes down each key it gets, by its evdev code:
 // Up is 103.
 TEST_P(NativeDesktopTest, TakesAKeyAtItsClient) {
