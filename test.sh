@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Windows program (MinGW-w64), then builds and runs every test,
-# the Windows program's under Wine among them, then all of them again built
-# with AddressSanitizer and UndefinedBehaviorSanitizer, with short fuzzing
-# runs, then the web page's tests in headless Chromium; exits non-zero on
+# Builds the Windows program (MinGW-w64) and the arm64 one (cross-built),
+# then builds and runs every test, the Windows program's under Wine among
+# them, then all of them again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, with short fuzzing runs, then the web page's tests in headless Chromium; exits non-zero on
 # any failure.
 set -euo pipefail
 cd "$(dirname "$0")"  # setup.sh's functions build in the checkout
@@ -12,6 +12,7 @@ source scripts/setup.sh
 install_test_packages
 # Before build/: the tests there run build-windows/lighting.exe.
 build_windows
+build_arm64
 build_preset default
 build_sanitized
 
