@@ -18,6 +18,7 @@ build_sanitized
 
 status=0
 ctest --preset default -j "$(nproc)" || status=1
+ctest --preset arm64 -j "$(nproc)" || status=1  # under qemu-aarch64
 ctest --preset sanitize -j "$(nproc)" || status=1
 # The web page last: a failure there holds back none of the above.
 if build_web; then
