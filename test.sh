@@ -10,15 +10,23 @@ cd "$(dirname "$0")"  # setup.sh's functions build in the checkout
 # shellcheck source=scripts/setup.sh
 source scripts/setup.sh
 install_test_packages
-# Before build/: the tests there run build-windows/lighting.exe.
-build_windows
-build_arm64
+# Before build/: the tests there run build-windows/lighting.exe and
+# build-arm64/lighting. Both are an x86-64 host's: Wine runs the x86-64
+# Windows program there only, and an arm64 machine's own build is arm64.
+x86_64=false
+[[ "$(uname -m)" == x86_64 ]] && x86_64=true
+if $x86_64; then
+  build_windows
+  build_arm64
+fi
 build_preset default
 build_sanitized
 
 status=0
 ctest --preset default -j "$(nproc)" || status=1
-ctest --preset arm64 -j "$(nproc)" || status=1  # under qemu-aarch64
+if $x86_64; then
+  ctest --preset arm64 -j "$(nproc)" || status=1  # under qemu-aarch64
+fi
 ctest --preset sanitize -j "$(nproc)" || status=1
 # The web page last: a failure there holds back none of the above.
 if build_web; then
