@@ -268,15 +268,24 @@ std::chrono::duration<double> waitForCpu(pid_t pid) {
 
 namespace {
 
-// Whether the tests run the arm64 build of the program.
+// Whether the tests run the arm64 build of the program, once it is built.
 bool arm64() {
   static const bool chosen = [] {
     const char *setting = std::getenv("LIGHTING_ARCHITECTURE");
     if (setting == nullptr || *setting == '\0') return false;
-    if (std::string_view(setting) == "arm64") return true;
-    std::fprintf(stderr, "LIGHTING_ARCHITECTURE=%s: not arm64 nor empty\n",
-                 setting);
-    std::exit(2);
+    if (std::string_view(setting) != "arm64") {
+      std::fprintf(stderr, "LIGHTING_ARCHITECTURE=%s: not arm64 nor empty\n",
+                   setting);
+      std::exit(2);
+    }
+    if (!std::filesystem::exists(LIGHTING_ARM64_PROGRAM)) {
+      std::fprintf(stderr,
+                   "no arm64 program at %s: build it first "
+                   "(scripts/setup.sh's build_arm64)\n",
+                   LIGHTING_ARM64_PROGRAM);
+      std::exit(2);
+    }
+    return true;
   }();
   return chosen;
 }
