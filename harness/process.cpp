@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -268,4 +269,37 @@ std::chrono::duration<double> waitForCpu(pid_t pid) {
   return std::chrono::duration<double>(waiting * 1e-9);
 }
 
-std::string programPath() { return LIGHTING_PROGRAM; }
+namespace {
+
+// Whether the tests run the arm64 build of the program, once it is built.
+bool arm64() {
+  static const bool chosen = [] {
+    const char *setting = std::getenv("LIGHTING_ARCHITECTURE");
+    if (setting == nullptr || *setting == '\0') return false;
+    if (std::string_view(setting) != "arm64") {
+      std::fprintf(stderr, "LIGHTING_ARCHITECTURE=%s: not arm64 nor empty\n",
+                   setting);
+      std::exit(2);
+    }
+    if (!std::filesystem::exists(LIGHTING_ARM64_PROGRAM)) {
+      std::fprintf(stderr,
+                   "no arm64 program at %s: build it first "
+                   "(scripts/setup.sh's build_arm64)\n",
+                   LIGHTING_ARM64_PROGRAM);
+      std::exit(2);
+    }
+    return true;
+  }();
+  return chosen;
+}
+
+}  // namespace
+
+std::string programPath() {
+  return arm64() ? LIGHTING_ARM64_PROGRAM : LIGHTING_PROGRAM;
+}
+
+std::vector<std::string> programCommand() {
+  if (arm64()) return {"qemu-aarch64", programPath()};
+  return {programPath()};
+}

@@ -84,5 +84,9 @@ std::chrono::duration<double> cpuTime(pid_t pid);
 // (/proc's schedstat); 0 if unknown.
 std::chrono::duration<double> waitForCpu(pid_t pid);
 
-// The path of the program under test, set by the build.
+// The program under test: the build's own, or, with LIGHTING_ARCHITECTURE
+// set to arm64, the arm64 build's (LIGHTING_ARM64_PROGRAM), which runs
+// under qemu-aarch64. Any other value ends the test program with words.
 std::string programPath();
+// How to start it: its path, after its emulator if it has one.
+std::vector<std::string> programCommand();

@@ -9,9 +9,10 @@
 # it), build_preset default build/ whole, build_sanitized build-sanitize/
 # (clang, AddressSanitizer, UndefinedBehaviorSanitizer, the fuzzers), and
 # build_web the web page in build-web/ with its own packages (Emscripten,
-# Chromium and its driver), and build_windows the Windows program in
+# Chromium and its driver), build_windows the Windows program in
 # build-windows/ (MinGW-w64, freeglut's source from Debian's archive, Wine
-# for its tests).
+# for its tests), and build_arm64 the arm64 program in build-arm64/ (the
+# cross compiler, qemu-user, the arm64 libraries beside the host's).
 #
 # Sourcing it only defines these functions and their variables: it leaves
 # the caller's folder and shell options as they are. The functions work
@@ -67,6 +68,20 @@ windows_packages=(
   wixl msitools faketime               # the installer, built at a fixed time
 )
 
+# The arm64 cross build and its tests under emulation: the cross compiler,
+# qemu-user, and the arm64 builds (multiarch, :arm64) of the libraries the
+# program and the emulated tests link, Mesa's drivers among them. The
+# tests' X servers and desktops stay the host's.
+arm64_host_packages=(
+  g++-aarch64-linux-gnu                # the cross compiler
+  qemu-user                            # qemu-aarch64, which runs the tests
+)
+arm64_packages=(
+  libgles-dev libglut-dev libx11-dev libxcb1-dev libxcb-randr0-dev
+  libgl1-mesa-dri libglx-mesa0 libegl-dev libegl-mesa0
+  libxtst-dev libxdamage-dev libpng-dev libgtest-dev
+)
+
 # The Python those packages are for: Debian's, not whichever python3 is
 # first on PATH.
 # shellcheck disable=SC2034  # for the scripts that source this one
@@ -101,6 +116,23 @@ install_test_packages() {
   install_packages "${program_packages[@]}" "${test_packages[@]}"
 }
 
+# arm64 as a foreign architecture, once; then its packages. Multiarch
+# wants an amd64 package and its arm64 twin at one version: a host that is
+# behind its archive upgrades those amd64 packages first.
+install_arm64_packages() {
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    if ((EUID != 0)); then
+      echo "arm64 is not among dpkg's architectures (add it as root)" >&2
+      exit 1
+    fi
+    dpkg --add-architecture arm64
+    apt_updated=false
+  fi
+  local package twins=()
+  for package in "${arm64_packages[@]}"; do twins+=("$package:arm64"); done
+  install_packages "${arm64_host_packages[@]}" "${twins[@]}"
+}
+
 # The configurations are CMakePresets.json's; configuring again each time
 # keeps an existing build folder in step with them.
 build_preset() {
@@ -108,6 +140,12 @@ build_preset() {
   cmake --build --preset "$1" -j "$(nproc)"
 }
 build_sanitized() { build_preset sanitize; }
+
+# The arm64 program, cross-built with its packages, in build-arm64/.
+build_arm64() {
+  install_arm64_packages
+  build_preset arm64
+}
 
 # The program and its screenshot tool: the program preset in build/, or,
 # where the default preset has already configured build/ (its tests and

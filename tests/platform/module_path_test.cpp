@@ -13,6 +13,10 @@
 #include "platform/linux/utf8.h"
 #include "scratch_directory.h"
 
+#ifndef MODULE_PATH_PROBE_EMULATOR
+#define MODULE_PATH_PROBE_EMULATOR ""  // the probe is the host's
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -73,7 +77,9 @@ class ModulePathProbeTest : public ::testing::Test {
     const fs::path copy = directory / "probe";
     fs::copy_file(MODULE_PATH_PROBE, copy);
     ProbeReport report;
-    std::string command = "'";  // the scratch paths hold no quote
+    // An emulated build's probe runs under its emulator, as its tests do.
+    std::string command = MODULE_PATH_PROBE_EMULATOR;
+    command += " '";  // the scratch paths hold no quote
     command += copy.string();
     command += '\'';
     FILE *out = popen(command.c_str(), "r");

@@ -54,6 +54,9 @@ TEST(StartLockFileTest, AnyHostGivesOnePlainFileInTheFolder) {
   const fs::path odd = startLockFile("/run/user/1000", "../a/b c%:0");
   EXPECT_EQ(odd.parent_path(), "/run/user/1000");
   EXPECT_EQ(odd.filename(), "lighting-start-..%2Fa%2Fb%20c%25:0.lock");
+  // A byte over 0x7F is escaped as that byte, where char is signed too.
+  EXPECT_EQ(startLockFile("/run/user/1000", "h\xc3\xb4te:0"),
+            "/run/user/1000/lighting-start-h%C3%B4te:0.lock");
 }
 
 class StartLockFolderTest : public ::testing::Test {

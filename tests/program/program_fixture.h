@@ -48,7 +48,8 @@ class ProgramTest : public ::testing::Test {
   // if one is given.
   std::unique_ptr<Process> start(std::vector<std::string> arguments = {},
                                  const StartGate *gate = nullptr) {
-    arguments.insert(arguments.begin(), programPath());
+    const std::vector<std::string> command = programCommand();
+    arguments.insert(arguments.begin(), command.begin(), command.end());
     return std::make_unique<Process>(arguments, desktop_->display(), "",
                                      environment(), gate);
   }

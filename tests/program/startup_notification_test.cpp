@@ -113,8 +113,8 @@ class StartupNotificationTest : public ProgramTest {
   std::unique_ptr<Process> launch(const std::string &id) {
     std::vector<std::string> variables = environment();
     variables.push_back("DESKTOP_STARTUP_ID=" + id);
-    return std::make_unique<Process>(std::vector<std::string>{programPath()},
-                                     desktop_->display(), "", variables);
+    return std::make_unique<Process>(programCommand(), desktop_->display(), "",
+                                     variables);
   }
 
   std::string startupIdOf(Window window) const {

@@ -25,7 +25,8 @@ if [[ "$before_options" != "$after_options" ]]; then
   diff <(echo "$before_options") <(echo "$after_options") >&2
   verdict=1
 fi
-for function in install_test_packages build_preset build_windows build_web; do
+for function in install_test_packages build_preset build_windows build_web \
+  build_arm64; do
   if [[ $(type -t "$function") != function ]]; then
     echo "sourcing setup.sh defined no $function" >&2
     verdict=1
