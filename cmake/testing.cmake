@@ -72,12 +72,21 @@ function(lighting_add_gtest target)
 endfunction()
 
 # lighting_add_gtest's one discovery of target's tests, names followed by
-# suffix, with one more variable in their environment, if any.
+# suffix, with one more variable (NAME=value) in their environment, if any.
+# The discovery's generated script takes a property's second list item for
+# a property name, so each property here holds one item.
+list(LENGTH LIGHTING_TEST_ENVIRONMENT items)
+if(items GREATER 1)
+  message(FATAL_ERROR "LIGHTING_TEST_ENVIRONMENT: one variable at most")
+endif()
 macro(_lighting_discover suffix setting)
-  set(environment ${LIGHTING_TEST_ENVIRONMENT} ${setting})
   set(properties TIMEOUT ${LIGHTING_TEST_TIMEOUT})
-  if(environment)
-    list(APPEND properties ENVIRONMENT "${environment}")
+  if(LIGHTING_TEST_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${LIGHTING_TEST_ENVIRONMENT}")
+  endif()
+  if(NOT "${setting}" STREQUAL "")
+    string(REPLACE "=" "=set:" modification "${setting}")
+    list(APPEND properties ENVIRONMENT_MODIFICATION "${modification}")
   endif()
   set(named "")
   if(NOT "${suffix}" STREQUAL "")
