@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Prints every performance figure of the program from an existing build:
-# frame cost, start-up, CPU time when paced, memory, and instructions per
-# frame in its own code.
+# frame cost, start-up, CPU time when paced (on X and as a native Wayland
+# client), memory, and instructions per frame in its own code.
 # With --smoke: a few iterations of each, to keep them working; the
 # figures then mean nothing.
 set -euo pipefail
@@ -20,6 +20,7 @@ if [[ "${1:-}" == --smoke ]]; then
   wine_startup_args=(--runs 1)
   memory_args=(--frames 20)
   pacing_args=(--runs 1 --seconds 0.2)
+  wayland_startup_args=(--runs 1)
   callgrind_frames=2
 else
   frame_args=(--benchmark_repetitions=20 --benchmark_enable_random_interleaving=true
@@ -28,6 +29,7 @@ else
   wine_startup_args=(--runs 51)
   memory_args=(--frames 10000)
   pacing_args=(--runs 7 --seconds 4)
+  wayland_startup_args=(--runs 101)
   callgrind_frames=200
 fi
 
@@ -45,6 +47,14 @@ echo "## Start-up of the Windows program under Wine (build-windows/)"
 echo
 echo "## CPU time of the paced program under Xvfb"
 "$bin/pacing_benchmark" "${pacing_args[@]}"
+
+echo
+echo "## Start-up as a native Wayland client (weston, kiosk shell, no Xwayland)"
+"$bin/wayland_startup_benchmark" "${wayland_startup_args[@]}"
+
+echo
+echo "## CPU time of the paced program as a native Wayland client"
+"$bin/wayland_pacing_benchmark" "${pacing_args[@]}"
 
 echo
 echo "## Memory under Xvfb"

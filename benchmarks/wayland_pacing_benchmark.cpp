@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+// The paced program's CPU time as a native Wayland client (weston on an
+// Xvfb, kiosk shell, no Xwayland; Mesa's llvmpipe), where the toolkit
+// paces its frames by the compositor's frame callbacks, against the
+// minimal Wayland program paced the same way (minimal_wayland.cpp): at
+// the device's 240x320 and at 640x480 (weston's output, which the kiosk
+// shell's one window fills), with llvmpipe on one rasterizer thread
+// (LP_NUM_THREADS=1) and with its default (a thread per core). The two
+// alternate; each run counts the frames weston presents and reads the
+// client's CPU time from /proc. Prints medians, as a part of one core,
+// and program/minimal.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "median.h"
+#include "native_weston.h"
+#include "process.h"
+#include "wait.h"
+
+namespace {
+
+struct Options {
+  int runs = 7;
+  double seconds = 4;
+};
+
+struct Size {
+  int width, height;
+};
+
+struct Run {
+  double cores = -1;  // CPU time over wall time
+  double framesPerSecond = 0;
+};
+
+// Frames after the first that still belong to the start (the driver's
+// first buffers, the shaders' compilation).
+constexpr int kSettlingFrames = 30;
+
+Run measure(const std::string &program, NativeWeston &weston,
+            const std::string &threads, const Options &options) {
+  std::vector<std::string> more;
+  if (!threads.empty()) more.push_back("LP_NUM_THREADS=" + threads);
+  Run run;
+  {
+    Process process({program}, "", "", weston.environment(more));
+    if (!waitUntil([&] {
+          return weston.showsClient() || process.wait(0ms).has_value();
+        }) ||
+        process.wait(0ms).has_value())
+      return run;
+    for (int i = 0; i < kSettlingFrames; ++i)
+      if (!weston.frames().waitForFrame(5s)) return run;
+    const auto cpuBefore = cpuTime(process.pid());
+    const auto before = std::chrono::steady_clock::now();
+    const FrameWatch::Count count = weston.frames().countFrames(
+        std::chrono::milliseconds(long(options.seconds * 1000)), 5s);
+    const std::chrono::duration<double> wall =
+        std::chrono::steady_clock::now() - before;
+    if (count.frames > 0) {
+      run.cores = (cpuTime(process.pid()) - cpuBefore) / wall;
+      run.framesPerSecond = count.perSecond();
+    }
+  }  // killed here
+  // The next start must find the output empty again.
+  waitUntil([&] { return !weston.showsClient(); });
+  return run;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+  Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--runs") == 0)
+      options.runs = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--seconds") == 0)
+      options.seconds = std::atof(argv[i + 1]);
+  }
+  if (options.runs < 1 || !(options.seconds > 0)) {
+    std::fprintf(stderr,
+                 "usage: wayland_pacing_benchmark [--runs N] [--seconds S]\n");
+    return 2;
+  }
+  std::printf(
+      "| paced on weston, CPU per second (median of %d runs of %g s) | "
+      "llvmpipe threads | program | minimal | program/minimal | program "
+      "frames/s |\n",
+      options.runs, options.seconds);
+  for (const std::string threads : {"1", ""}) {
+    for (const Size size : {Size{240, 320}, Size{640, 480}}) {
+      NativeWeston weston(size.width, size.height);
+      if (!weston.error().empty()) {
+        std::fprintf(stderr, "wayland_pacing_benchmark: %s\n",
+                     weston.error().c_str());
+        return 1;
+      }
+      std::vector<double> program, minimal, rates;
+      // The program's side is left out once it fails (its error is on
+      // the standard error): the minimal one's figures still stand.
+      bool programRuns = true;
+      const bool measured = alternate(options.runs, [&](bool own) {
+        if (own && !programRuns) return true;
+        const Run r = measure(own ? LIGHTING_PROGRAM : MINIMAL_WAYLAND_PROGRAM,
+                              weston, threads, options);
+        if (own && r.cores < 0) programRuns = false;
+        (own ? program : minimal).push_back(r.cores);
+        if (own) rates.push_back(r.framesPerSecond);
+        return own || r.cores >= 0;
+      });
+      if (!measured) {
+        std::fprintf(stderr,
+                     "wayland_pacing_benchmark: the minimal program's frames "
+                     "did not come\n");
+        return 1;
+      }
+      const std::string threadsName = threads.empty() ? "default" : threads;
+      if (!programRuns) {
+        std::printf("| %dx%d | %s | not measured | %.1f%% | | |\n", size.width,
+                    size.height, threadsName.c_str(), 100 * median(minimal));
+        continue;
+      }
+      const double p = median(program), m = median(minimal);
+      std::printf("| %dx%d | %s | %.1f%% | %.1f%% | %.3f | %.1f |\n",
+                  size.width, size.height, threadsName.c_str(), 100 * p,
+                  100 * m, p / m, median(rates));
+    }
+  }
+  return 0;
+}
