@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The Debian package: `cpack -G DEB` in a build folder. It installs into
-# /usr; its dependencies are what dpkg-shlibdeps finds the binary needs.
+# /usr; its dependencies are what dpkg-shlibdeps finds the binary needs,
+# and what it loads at run time that shlibdeps cannot see.
 set(CPACK_PACKAGE_NAME lighting)
 set(CPACK_PACKAGE_VENDOR "the lighting demo authors")
 set(CPACK_PACKAGE_CONTACT
@@ -24,6 +25,12 @@ if(CMAKE_CROSSCOMPILING)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debian_architecture})
   set(CPACK_LIGHTING_DEBIAN_ARCHITECTURE ${debian_architecture})
 endif()
+# The Wayland window's frame, where the compositor draws none, is drawn by
+# a plugin libdecor loads at run time; libdecor only recommends one (the
+# cairo plugin on Debian 12; the GTK one by default on 13). The cairo
+# plugin first: it is on both, and pulls in no GTK.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libdecor-0-plugin-1-cairo | libdecor-0-plugin-1")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # package_test.sh BUILD_DIR COMPILER OBJDUMP: makes the Debian package of
-# the build with CPack in a folder of its own; lintian must have nothing at
-# all to say of it, and the packaged program must have every protection
-# hardening-check knows. COMPILER and OBJDUMP are the build's.
+# the build with CPack in a folder of its own; it must depend on what the
+# program needs at run time, lintian must have nothing at all to say of it,
+# and the packaged program must have every protection hardening-check
+# knows. COMPILER and OBJDUMP are the build's.
 set -euo pipefail
 build=$1 compiler=$2 objdump=$3
 scratch=$(mktemp -d /tmp/lighting-package-XXXXXX)
@@ -14,6 +15,24 @@ echo "package: $(basename "$package")"
 dpkg-deb --field "$package" Depends Section Priority
 
 verdict=0
+# What the program needs at run time that dpkg-shlibdeps can miss, one
+# extended regular expression for a clause of Depends each: freeglut,
+# which the GLUT calls reach by lookup where the program stands in for
+# them (x11_calls.h: shlibdeps sees a library only while the program also
+# links to it), and a libdecor plugin, which libdecor loads itself and
+# only recommends.
+depends=$(dpkg-deb --field "$package" Depends | tr ',' '\n')
+needed=(
+  'libglut3(\.[0-9]+)*'
+  'libdecor-0-plugin-1(-[a-z]+)?'
+)
+for dependency in "${needed[@]}"; do
+  if ! grep -Eq "(^|[ |])${dependency}( |\(|$)" <<<"$depends"; then
+    echo "the package does not depend on ${dependency}" >&2
+    verdict=1
+  fi
+done
+
 report=$(lintian --display-info --pedantic --display-experimental "$package" 2>&1 |
   grep -v '^running with root privileges' || true)
 echo "${report:-lintian: nothing to report}"
