@@ -3,6 +3,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -271,6 +272,61 @@ void X11Session::button(bool down) const {
   runToEnd({"swaymsg", "-s", swaySocket_,
             std::string("seat seat0 cursor ") + (down ? "press" : "release") +
                 " button1"});
+}
+
+void X11Session::middleClick() const {
+  if (swaySocket_.empty()) {
+    XTestFakeButtonEvent(host_, Button2, True, CurrentTime);
+    XTestFakeButtonEvent(host_, Button2, False, CurrentTime);
+    XSync(host_, False);
+    return;
+  }
+  for (const char *action : {"press", "release"})
+    runToEnd({"swaymsg", "-s", swaySocket_,
+              std::string("seat seat0 cursor ") + action + " button2"});
+}
+
+namespace {
+
+Bool isButtonPress(Display *, XEvent *event, XPointer opcode) {
+  return event->xcookie.type == GenericEvent &&
+         event->xcookie.extension == *reinterpret_cast<int *>(opcode) &&
+         event->xcookie.evtype == XI_ButtonPress;
+}
+
+}  // namespace
+
+bool X11Session::waitForClicksToReach(Window window) const {
+  int opcode = 0, event = 0, error = 0, major = 2, minor = 0;
+  if (!XQueryExtension(display_, "XInputExtension", &opcode, &event, &error) ||
+      XIQueryVersion(display_, &major, &minor) != Success)
+    return false;
+  unsigned char bits[XIMaskLen(XI_ButtonPress)] = {};
+  XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+  XISetMask(bits, XI_ButtonPress);
+  XISelectEvents(display_, window, &mask, 1);
+  const Rect area = geometry(window);
+  movePointer(area.x + area.width / 2, area.y + area.height / 2);
+  auto clicked = std::chrono::steady_clock::time_point();
+  const bool reached = waitUntil([&] {
+    XSync(display_, False);
+    XEvent press;
+    if (XCheckIfEvent(display_, &press, isButtonPress,
+                      reinterpret_cast<XPointer>(&opcode))) {
+      if (XGetEventData(display_, &press.xcookie))
+        XFreeEventData(display_, &press.xcookie);
+      return true;
+    }
+    if (std::chrono::steady_clock::now() - clicked > 20ms) {
+      middleClick();
+      clicked = std::chrono::steady_clock::now();
+    }
+    return false;
+  });
+  XIClearMask(bits, XI_ButtonPress);
+  XISelectEvents(display_, window, &mask, 1);
+  XSync(display_, False);
+  return reached;
 }
 
 void X11Session::movePointer(int x, int y) const {

@@ -70,6 +70,14 @@ class X11Session {
   // focus does not come.
   bool waitForFocus(Window window) const;
 
+  // Waits up to 10 s until a click on the window's middle reaches the
+  // window, clicking there with the middle button (which the program leaves
+  // alone) meanwhile: mutter 48 on X11 drops the clicks of a window's first
+  // moments, and nothing it shows in X says when they end. While it waits,
+  // the presses come to this client instead of the window's own (XInput 2
+  // delivers them first). False if none arrives.
+  bool waitForClicksToReach(Window window) const;
+
   // The user's hand, through XTest (see HostScreen), at a point of this
   // display's root: a left click, the left button pressed or released
   // there (a drag between), or a key pressed and released. Each returns
@@ -109,6 +117,7 @@ class X11Session {
   // The pointer there, and the left button down or up.
   void pointerTo(int x, int y) const;
   void button(bool down) const;
+  void middleClick() const;
   bool hosted() const { return host_ != display_; }
   // The window's pixels, or (asShown) those the host shows in its place.
   Image read(Window window, bool asShown) const;

@@ -26,7 +26,7 @@ program_packages=(
   cmake g++ make pkg-config            # build
   libgles-dev libglut-dev libx11-dev libxcb1-dev libxcb-randr0-dev
   libgl1-mesa-dri libglx-mesa0         # Mesa: llvmpipe for GLX
-  libxtst-dev libxdamage-dev libpng-dev   # the screenshot tool
+  libxtst-dev libxi-dev libxdamage-dev libpng-dev  # the screenshot tool
   libwayland-dev wayland-protocols libxkbcommon-dev   # the Wayland toolkit
   libegl-dev libegl-mesa0              # its GL contexts, over EGL
   libpango1.0-dev libcairo2-dev        # its menus' text

@@ -23,31 +23,11 @@ class InteractionTest : public ProgramTest {
     x_->pressKey(XK_Up, area.x + area.width / 2, area.y + area.height / 2);
   }
 
-  // Under mutter 48 on X11 (frames drawn by mutter-x11-frames) a click
-  // sent as soon as the window shows goes to mutter's grab of the button,
-  // never to the program; one a little later lands
-  // (docs/performance.md#seen-on-the-platforms). Nothing X shows (the
-  // frame's opaque region, its frame-sync counter) tells when.
-  void skipWhereTheFirstClickIsLost() {
-    if (desktop_->kind() != DesktopKind::mutterX11) return;
-    Window frame = None;
-    waitUntil(
-        [&] {
-          Window rootWindow = 0, *children = nullptr;
-          unsigned int count = 0;
-          if (!XQueryTree(x_->display(), window_, &rootWindow, &frame,
-                          &children, &count))
-            return false;
-          if (children != nullptr) XFree(children);
-          return frame != rootWindow;
-        },
-        2s);
-    if (frame != None && x_->windowClass(frame) == "mutter-x11-frames")
-      GTEST_SKIP() << "mutter 48 on X11 (frames drawn by mutter-x11-frames) "
-                      "drops a click sent as soon as the window shows: the "
-                      "window saw the pointer leave for mutter's grab and "
-                      "return, and no button press; 30 ms later a click "
-                      "opens the menu";
+  // For the cases whose first click comes as soon as the window shows:
+  // mutter 48 on X11 drops the clicks of a window's first moments.
+  void waitForClicksToReachTheWindow() const {
+    ASSERT_TRUE(x_->waitForClicksToReach(window_))
+        << "no click reached the window";
   }
 
   std::unique_ptr<Process> program_;
@@ -70,8 +50,7 @@ int textRightEdge(const Image &menu, int top, int bottom) {
 // ("Quit"), painted before the pointer moves on; what each entry does is
 // checked below.
 TEST_F(InteractionTest, LeftClickOpensTheMenuWithItsTwoEntries) {
-  skipWhereTheFirstClickIsLost();
-  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(waitForClicksToReachTheWindow());
   Window menu = None;
   ASSERT_EQ(openMenu(*x_, window_, menu), "");
   const X11Session::Rect area = x_->geometry(menu);
@@ -148,8 +127,7 @@ TEST_P(MenuGestureTest, ChoosesTheEntryUnderThePointer) {
     x_->releaseButton(x, y);
   } else {
     if (gesture.entry == 0) {
-      skipWhereTheFirstClickIsLost();
-      if (IsSkipped()) return;
+      ASSERT_NO_FATAL_FAILURE(waitForClicksToReachTheWindow());
     }
     ASSERT_EQ(openMenu(*x_, window_, menu), "");
     EXPECT_TRUE(x_->isViewable(menu)) << "a click leaves the menu open";
