@@ -5,8 +5,17 @@
 # them, then all of them again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, with short fuzzing runs, then the web page's tests in headless Chromium; exits non-zero on
 # any failure.
+#
+# Usage: ./test.sh [--each-tool-once]
+# (with --each-tool-once, the same builds, and of the suites only the tests
+# of tests/each_tool_once.txt: each tool the installation brought, used once).
 set -euo pipefail
 cd "$(dirname "$0")"  # setup.sh's functions build in the checkout
+case "${1:-}" in
+  "") each_tool_once=false ;;
+  --each-tool-once) each_tool_once=true ;;
+  *) echo "usage: test.sh [--each-tool-once]" >&2; exit 2 ;;
+esac
 # shellcheck source=scripts/setup.sh
 source scripts/setup.sh
 install_test_packages
@@ -22,15 +31,40 @@ fi
 build_preset default
 build_sanitized
 
+# A preset's tests: all of them, or those tests/each_tool_once.txt names
+# for it, each of its lines naming one at least.
+run_suite() {
+  local preset=$1 pattern patterns=()
+  if ! $each_tool_once; then
+    ctest --preset "$preset" -j "$(nproc)"
+    return
+  fi
+  while read -r pattern; do
+    if ! ctest --preset "$preset" -N -R "$pattern" |
+      grep -q '^Total Tests: [1-9]'; then
+      echo "test.sh: no $preset test matches $pattern (tests/each_tool_once.txt)" >&2
+      return 1
+    fi
+    patterns+=("$pattern")
+  done < <(awk -v preset="$preset" \
+    '$1 == preset { sub(/^[^ ]+ +/, ""); print }' tests/each_tool_once.txt)
+  if ((${#patterns[@]} == 0)); then
+    echo "test.sh: tests/each_tool_once.txt names no $preset test" >&2
+    return 1
+  fi
+  ctest --preset "$preset" -j "$(nproc)" \
+    -R "$(IFS='|'; echo "${patterns[*]}")"
+}
+
 status=0
-ctest --preset default -j "$(nproc)" || status=1
+run_suite default || status=1
 if $x86_64; then
-  ctest --preset arm64 -j "$(nproc)" || status=1  # under qemu-aarch64
+  run_suite arm64 || status=1  # under qemu-aarch64
 fi
-ctest --preset sanitize -j "$(nproc)" || status=1
+run_suite sanitize || status=1
 # The web page last: a failure there holds back none of the above.
 if build_web; then
-  ctest --preset web -j "$(nproc)" || status=1
+  run_suite web || status=1
 else
   echo "test.sh: the web page did not build" >&2
   status=1

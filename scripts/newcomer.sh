@@ -8,8 +8,11 @@
 # ./test.sh rebuilds the program or fails, or when ./run.sh after it
 # builds anything again.
 #
-# Usage (as root): scripts/newcomer.sh 12|13 [run]
-# (with run, ./run.sh alone and its checks).
+# Usage (as root): scripts/newcomer.sh 12|13 [run|tools]
+# (with run, ./run.sh alone and its checks; with tools, ./test.sh
+# --each-tool-once in place of the whole suite: every install step and
+# build, each installed tool used once, for a release whose whole suite
+# has run elsewhere).
 # The minimal root made once is kept in build-debian<N>/base and copied
 # afresh for each run; the packages' files apt fetches are kept in
 # build-debian<N>/archives for the next run (delete it to fetch them
@@ -22,12 +25,14 @@ run_package_goal=200
 case "${1:-}" in
   12) suite=bookworm ;;
   13) suite=trixie ;;
-  *) echo "usage: newcomer.sh 12|13 [run]" >&2; exit 2 ;;
+  *) echo "usage: newcomer.sh 12|13 [run|tools]" >&2; exit 2 ;;
 esac
+only_run=false test_command=./test.sh
 case "${2:-}" in
-  "") only_run=false ;;
+  "") ;;
   run) only_run=true ;;
-  *) echo "usage: newcomer.sh 12|13 [run]" >&2; exit 2 ;;
+  tools) test_command="./test.sh --each-tool-once" ;;
+  *) echo "usage: newcomer.sh 12|13 [run|tools]" >&2; exit 2 ;;
 esac
 release=$1
 if ((EUID != 0)); then
@@ -130,9 +135,9 @@ compgen -G "$clone/build/screenshots/*.png" >/dev/null ||
 
 if ! $only_run; then
   program=$(stat -c %Y "$clone/build/lighting" 2>/dev/null || echo none)
-  phase ./test.sh test
+  phase "$test_command" test
   [[ "$(stat -c %Y "$clone/build/lighting" 2>/dev/null)" == "$program" ]] ||
-    failed+=("./test.sh built the program again")
+    failed+=("$test_command built the program again")
 
   phase ./run.sh run-again
   grep -q '^\[.*\] \(Building\|Linking\)' "$folder/run-again.log" &&
