@@ -103,9 +103,14 @@ BOOL CALLBACK printGroup(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR) {
   return TRUE;
 }
 
+// The file's resources; null, saying why, if Windows cannot load them.
 HMODULE resources(const wchar_t *file) {
-  return LoadLibraryExW(
+  HMODULE module = LoadLibraryExW(
       file, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (module == nullptr)
+    std::fprintf(stderr, "LoadLibraryExW(%s): error %lu\n", utf8(file).c_str(),
+                 GetLastError());
+  return module;
 }
 
 int icons(const wchar_t *file) {
