@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// The pop-up menu's picture: its entries as text drawn by Pango with
+// cairo at the surface's scale, in a shared-memory buffer of its own.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <string>
+#include <vector>
+
+// The menu's size in logical units, for entries with these labels.
+struct MenuSize {
+  int width, height;
+};
+MenuSize menuSize(const std::vector<std::string> &labels);
+
+// Which entry a point on the menu (logical units from its corner) is on:
+// -1 for none (off it, or on its border).
+int menuEntryAt(const std::vector<std::string> &labels, double x, double y);
+
+// A buffer of the menu drawn at `scale` device pixels a unit, entry
+// `highlight` lit (-1: none); nullptr if shared memory cannot be had.
+// It destroys itself once the compositor releases it.
+wl_buffer *drawMenu(wl_shm *shm, const std::vector<std::string> &labels,
+                    int highlight, int scale);

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+// The program's top-level window: an xdg_toplevel titled as the program
+// asks, with the application ID the desktop entry is named by, decorated
+// by the compositor where it offers to. Its size comes with each
+// configure; closing it ends the program with status 0, as on X11.
+#include <cstdlib>
+
+#include "platform/backend.h"
+#include "toolkit.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace {
+
+void surfaceConfigured(void *, xdg_surface *shellSurface, uint32_t serial) {
+  Toolkit &t = toolkit();
+  xdg_surface_ack_configure(shellSurface, serial);
+  const int width = t.pendingWidth > 0 ? t.pendingWidth : t.width;
+  const int height = t.pendingHeight > 0 ? t.pendingHeight : t.height;
+  if (!t.configured || width != t.width || height != t.height) {
+    t.width = width;
+    t.height = height;
+    t.needsReshape = true;
+  }
+  t.redisplay = true;  // every configure needs a new frame committed
+  if (!t.configured) {
+    t.configured = true;
+    releaseStartLock();  // the window is there for the next start to find
+  }
+}
+const xdg_surface_listener kSurfaceListener = {surfaceConfigured};
+
+void toplevelConfigured(void *, xdg_toplevel *, int32_t width, int32_t height,
+                        wl_array *) {
+  Toolkit &t = toolkit();
+  t.pendingWidth = width;
+  t.pendingHeight = height;
+}
+
+void toplevelClosed(void *, xdg_toplevel *) { std::exit(0); }
+
+// Bound at version 2 (globals.cpp): no later event comes. Filled member by
+// member: wayland-protocols' later versions add members.
+const xdg_toplevel_listener kToplevelListener = [] {
+  xdg_toplevel_listener listener{};
+  listener.configure = toplevelConfigured;
+  listener.close = toplevelClosed;
+  return listener;
+}();
+
+void outputEntered(void *, wl_surface *, wl_output *) {}
+void outputLeft(void *, wl_surface *, wl_output *) {}
+const wl_surface_listener kSurfaceOutputs = {outputEntered, outputLeft};
+
+}  // namespace
+
+void createWindow(const char *title) {
+  Toolkit &t = toolkit();
+  t.title = title;
+  t.surface = wl_compositor_create_surface(t.compositor);
+  wl_surface_add_listener(t.surface, &kSurfaceOutputs, nullptr);
+  t.shellSurface = xdg_wm_base_get_xdg_surface(t.shell, t.surface);
+  xdg_surface_add_listener(t.shellSurface, &kSurfaceListener, nullptr);
+  t.toplevel = xdg_surface_get_toplevel(t.shellSurface);
+  xdg_toplevel_add_listener(t.toplevel, &kToplevelListener, nullptr);
+  xdg_toplevel_set_title(t.toplevel, title);
+  xdg_toplevel_set_app_id(t.toplevel, LIGHTING_APPLICATION_ID);
+  if (t.decorations != nullptr) {
+    zxdg_toplevel_decoration_v1 *decoration =
+        zxdg_decoration_manager_v1_get_toplevel_decoration(t.decorations,
+                                                           t.toplevel);
+    zxdg_toplevel_decoration_v1_set_mode(
+        decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+  }
+  wl_surface_commit(t.surface);  // no buffer yet: asks for a configure
+  createGlSurface();
+  while (!t.configured)
+    if (wl_display_dispatch(t.connection) < 0)
+      toolkitFailure("the Wayland compositor closed the connection");
+}
