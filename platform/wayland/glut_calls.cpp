@@ -11,8 +11,8 @@
 #include <GL/glut.h>
 
 #include "backend_choice.h"
+#include "platform/x11/x11_calls.h"
 #include "toolkit.h"
-#include "x11_calls.h"
 
 // freeglut's definition of `name`, found once: the X11 toolkit.
 #define FREEGLUT_OWN(name) \

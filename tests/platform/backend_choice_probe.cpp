@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "backend_choice.h"
-#include "backend_default.h"
+#include "platform/wayland/backend_choice.h"
+#include "platform/wayland/backend_default.h"
 
 int main(int argc, char *argv[]) {
   if (argc != 2) return 2;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "backend_default.h"
+#include "platform/wayland/backend_default.h"
 #include "process.h"
 #include "scratch_directory.h"
 #include "wait.h"
