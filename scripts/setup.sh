@@ -35,7 +35,7 @@ program_packages=(
 screenshot_packages=(xvfb)             # its X server, with no display
 test_packages=(
   libegl-dev libegl-mesa0              # headless contexts
-  grim                                 # pixels of the wlroots compositors
+  grim wtype                           # pixels and keys on the wlroots compositors
   plasma-wayland-protocols             # kwin's fake input, the tests' hand there
   libglib2.0-dev                       # GDBus: kwin's screenshots, the tests' eyes there
   libgtest-dev libbenchmark-dev        # tests, benchmarks

@@ -152,8 +152,17 @@ class WaylandToolkitTest : public testing::Test {
     return menu;
   }
 
-  bool waitForNoMenuAt(int x, int y) const {
-    return waitUntil([&] { return !menuAt(x, y).has_value(); });
+  // Until the menu's face has gone from where it was (a lit entry is
+  // not face: its other rows are).
+  bool waitForMenuGone(const X11Session::Rect &menu) const {
+    return waitUntil([&] {
+      const Image image = x_->grab(output_);
+      int face = 0;
+      for (int y = menu.y; y < menu.y + menu.height; ++y)
+        for (int x = menu.x; x < menu.x + menu.width; ++x)
+          face += isMenuFace(image.at(x, y));
+      return face < menu.width * menu.height / 4;
+    });
   }
 
   bool waitForEnd(int status) {
@@ -219,7 +228,7 @@ TEST_P(WaylandMenuTest, ChoosesTheEntryUnderThePointer) {
     waitForEnd(0);
     return;
   }
-  EXPECT_TRUE(waitForNoMenuAt(x, y)) << "the menu stayed open";
+  EXPECT_TRUE(waitForMenuGone(*menu)) << "the menu stayed open";
   EXPECT_TRUE(waitForColors(*x_, output_)) << "no colour material";
 }
 
@@ -254,9 +263,10 @@ TEST_P(WaylandMenuDismissTest, ClosesTheMenuChoosingNothing) {
     x_->click(x, y);
   else
     x_->pressButton(x, y);
-  ASSERT_TRUE(waitForMenuAt(x, y)) << "no menu opened at the press";
+  const std::optional<X11Session::Rect> menu = waitForMenuAt(x, y);
+  ASSERT_TRUE(menu) << "no menu opened at the press";
   GetParam().dismiss(*x_);
-  EXPECT_TRUE(waitForNoMenuAt(x, y)) << "the menu stayed open";
+  EXPECT_TRUE(waitForMenuGone(*menu)) << "the menu stayed open";
   EXPECT_TRUE(waitForGrey(*x_, output_)) << "something was chosen";
   EXPECT_EQ(program_->wait(0ms), std::nullopt) << "the program ended";
 }
