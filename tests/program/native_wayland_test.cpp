@@ -1,0 +1,376 @@
+// SPDX-License-Identifier: MIT
+// The real program as a native Wayland client, on the native desktop that
+// LIGHTING_DESKTOP names (desktop.h: a compositor with no Xwayland, so
+// nothing can fall back to X), looked at and used through its output as a
+// person would (WaylandScreen).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "desktop.h"
+#include "image.h"
+#include "process.h"
+#include "program_checks.h"
+#include "program_driver.h"
+#include "wait.h"
+#include "xvfb.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 800, kHeight = 600;
+
+// The menu's face: light pixels, unlike anything of the cube or the
+// black around it.
+bool isMenuFace(Rgb pixel) {
+  return pixel.r > 200 && pixel.g > 200 && pixel.b > 200;
+}
+
+// The grey cube's pixels: every channel lit, blue > green > red, and
+// brighter than the compositors' own blue-grey (sway's title bar, 119).
+bool isGreyCube(Rgb pixel) {
+  return pixel.r > 0 && pixel.b > pixel.g && pixel.g > pixel.r && pixel.b > 140;
+}
+
+// Such a pixel in an area of them, not in a thin line of the same colour
+// (sway's window border).
+bool isInGreyCube(const Image &image, int x, int y) {
+  constexpr int kReach = 4;
+  return x + kReach < image.width && y + kReach < image.height &&
+         isGreyCube(image.at(x, y)) && isGreyCube(image.at(x + kReach, y)) &&
+         isGreyCube(image.at(x, y + kReach)) &&
+         isGreyCube(image.at(x + kReach, y + kReach));
+}
+
+// Where the grey cube is, within `area` of the image: the rows and
+// columns with a run of its pixels (a title's anti-aliased letters have
+// few).
+X11Session::Rect drawnPart(const Image &image, const X11Session::Rect &area) {
+  constexpr int kRun = 20;
+  const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
+  const int x1 = std::min(area.x + area.width, image.width);
+  const int y1 = std::min(area.y + area.height, image.height);
+  std::vector<int> inRow(image.height), inColumn(image.width);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (isInGreyCube(image, x, y)) {
+        ++inRow[y];
+        ++inColumn[x];
+      }
+  int left = image.width, right = -1, top = image.height, bottom = -1;
+  for (int y = y0; y < y1; ++y)
+    if (inRow[y] >= kRun) top = std::min(top, y), bottom = std::max(bottom, y);
+  for (int x = x0; x < x1; ++x)
+    if (inColumn[x] >= kRun)
+      left = std::min(left, x), right = std::max(right, x);
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+class NativeWaylandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(server_.display(), "") << "Xvfb did not start";
+    const std::optional<DesktopKind> kind = desktopKindUnderTest();
+    ASSERT_TRUE(kind && isNativeWayland(*kind))
+        << "LIGHTING_DESKTOP names no native Wayland desktop";
+    desktop_ = std::make_unique<Desktop>(*kind, server_.display());
+    ASSERT_EQ(desktop_->error(), "");
+    ASSERT_NE(desktop_->screen(), nullptr);
+  }
+
+  WaylandScreen &screen() const { return *desktop_->screen(); }
+  const fs::path log() const { return scratch_.path() / "program.log"; }
+
+  // Starts the program and waits for the grey cube; its centre, where a
+  // hand clicks, is then cube_'s.
+  void startAndWaitForCube() {
+    program_ =
+        std::make_unique<Process>(std::vector<std::string>{programPath()}, "",
+                                  log(), desktop_->programEnvironment());
+    Image image;
+    const bool grey = waitUntil([&] {
+      image = screen().grab();
+      const Look look = lookOf(image);
+      return look.grey > 1000 && look.pure == 0;
+    });
+    if (!grey) {
+      saveForLooking(image, "output");
+      FAIL() << "the grey cube did not show; the program said: " << said();
+    }
+    cube_ = drawnPart(image, {0, 0, image.width, image.height});
+  }
+
+  std::string said() const { return runToEnd({"cat", log()}).output; }
+
+  // How the cube looks where it was first drawn: the compositor's own
+  // pixels (sway's title bar) are not the program's.
+  Look cubeLook() const {
+    const Image image = screen().grab();
+    Image cube;
+    for (int y = cube_.y; y < std::min(cube_.y + cube_.height, image.height);
+         ++y)
+      for (int x = cube_.x; x < std::min(cube_.x + cube_.width, image.width);
+           ++x)
+        cube.pixels.push_back(image.at(x, y));
+    return lookOf(cube);
+  }
+
+  bool waitForColors() const {
+    return waitUntil([&] {
+      const Look look = cubeLook();
+      return look.pure > 1000 && look.grey == 0;
+    });
+  }
+
+  bool waitForGrey() const {
+    return waitUntil([&] {
+      const Look look = cubeLook();
+      return look.grey > 1000 && look.pure == 0;
+    });
+  }
+
+  // The menu whose corner is at the press at (x, y): its rectangle, found
+  // from its face; nothing if it is not there.
+  std::optional<X11Session::Rect> menuAt(int x, int y) const {
+    const Image image = screen().grab();
+    const int left = x + 1, top = y + 1;  // inside its one-pixel border
+    if (left + 2 >= image.width || top + 2 >= image.height ||
+        !isMenuFace(image.at(left + 2, top + 2)))
+      return std::nullopt;
+    int right = left + 2, bottom = top + 2;
+    while (right < image.width && isMenuFace(image.at(right, top + 2))) ++right;
+    while (bottom < image.height && isMenuFace(image.at(left + 2, bottom)))
+      ++bottom;
+    return X11Session::Rect{left, top, right - left, bottom - top};
+  }
+
+  // The pointer goes off it first, up and left (a drag, if the button is
+  // held): where a compositor draws the pointer on its output (sway), the
+  // arrow would hide the menu's corner.
+  std::optional<X11Session::Rect> waitForMenuAt(int x, int y) const {
+    screen().movePointer(x - 20, y - 20);
+    std::optional<X11Session::Rect> menu;
+    waitUntil([&] { return (menu = menuAt(x, y)).has_value(); });
+    if (!menu) saveForLooking(screen().grab(), "no-menu");
+    return menu;
+  }
+
+  // Until the menu's face has gone from where it was (a lit entry is not
+  // face: its other rows are).
+  bool waitForMenuGone(const X11Session::Rect &menu) const {
+    return waitUntil([&] {
+      const Image image = screen().grab();
+      if (image.pixels.empty()) return false;
+      int face = 0;
+      for (int y = menu.y; y < menu.y + menu.height; ++y)
+        for (int x = menu.x; x < menu.x + menu.width; ++x)
+          face += isMenuFace(image.at(x, y));
+      return face < menu.width * menu.height / 4;
+    });
+  }
+
+  void expectEnd(int status) {
+    std::optional<int> ended;
+    waitUntil([&] { return (ended = program_->wait(0ms)).has_value(); });
+    EXPECT_EQ(ended, std::optional<int>(status)) << said();
+  }
+
+  int middleX() const { return cube_.x + cube_.width / 2; }
+  int middleY() const { return cube_.y + cube_.height / 2; }
+
+  Xvfb server_{kWidth, kHeight};
+  ScratchDirectory scratch_;
+  std::unique_ptr<Desktop> desktop_;  // gone before its server
+  std::unique_ptr<Process> program_;  // and the program before it
+  X11Session::Rect cube_;
+};
+
+TEST_F(NativeWaylandTest, OpensItsWindowWithTheLitCube) {
+  startAndWaitForCube();
+}
+
+// Where the compositor gives the window the whole output (weston's kiosk
+// shell, sway's tiling), after a first size of the program's own: the
+// cube is drawn in the middle of it, as tall as its height makes it, once
+// reshaped to each size the compositor gives, in buffer pixels.
+TEST_F(NativeWaylandTest, FillsTheOutputItIsGiven) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  X11Session::Rect cube;
+  const bool centred = waitUntil([&] {
+    cube = drawnPart(screen().grab(), {0, 0, kWidth, kHeight});
+    return std::abs(cube.x + cube.width / 2 - kWidth / 2) < kWidth / 20 &&
+           std::abs(cube.y + cube.height / 2 - kHeight / 2) < kHeight / 20 &&
+           cube.height > kHeight / 3;
+  });
+  if (!centred) saveForLooking(screen().grab(), "output");
+  EXPECT_TRUE(centred) << "the cube is at " << cube.x << ", " << cube.y << ", "
+                       << cube.width << " x " << cube.height;
+}
+
+TEST_F(NativeWaylandTest, UpEndsTheProgramWithStatus0) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  screen().movePointer(middleX(), middleY());
+  screen().pressKey("Down");  // a special key, not Up
+  EXPECT_EQ(program_->wait(0ms), std::nullopt);
+  // A virtual keyboard's first key can come before the program has the
+  // keymap (sway): Up again until it ends.
+  waitUntil([&] {
+    screen().pressKey("Up");
+    return program_->wait(100ms).has_value();
+  });
+  expectEnd(0);
+}
+
+// How a hand chooses from the menu: the gestures of the X11 side too.
+enum class Gesture { clickThenClick, pressDragRelease };
+
+struct MenuCase {
+  const char *name;
+  Gesture gesture;
+  int entry;  // 0: Color Material, 1: Quit
+};
+void PrintTo(const MenuCase &c, std::ostream *out) { *out << c.name; }
+
+class NativeMenuTest : public NativeWaylandTest,
+                       public testing::WithParamInterface<MenuCase> {};
+
+TEST_P(NativeMenuTest, ChoosesTheEntryUnderThePointer) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  const MenuCase &c = GetParam();
+  const int x = middleX(), y = middleY();
+  if (c.gesture == Gesture::clickThenClick)
+    screen().click(x, y);
+  else
+    screen().pressButton(x, y);
+  const std::optional<X11Session::Rect> menu = waitForMenuAt(x, y);
+  ASSERT_TRUE(menu) << "no menu opened at the press";
+  EXPECT_GT(menu->width, 60);
+  EXPECT_GT(menu->height, 30);
+  const auto [entryX, entryY] = entryMiddle(*menu, c.entry);
+  screen().movePointer(entryX, entryY);
+  if (c.gesture == Gesture::clickThenClick)
+    screen().click(entryX, entryY);
+  else
+    screen().releaseButton(entryX, entryY);
+  if (c.entry == 1) {
+    expectEnd(0);
+    return;
+  }
+  EXPECT_TRUE(waitForMenuGone(*menu)) << "the menu stayed open";
+  EXPECT_TRUE(waitForColors()) << "no colour material";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, NativeMenuTest,
+    testing::Values(
+        MenuCase{"ClickThenClickOnColorMaterial", Gesture::clickThenClick, 0},
+        MenuCase{"PressDragReleaseOnColorMaterial", Gesture::pressDragRelease,
+                 0},
+        MenuCase{"ClickThenClickOnQuit", Gesture::clickThenClick, 1},
+        MenuCase{"PressDragReleaseOnQuit", Gesture::pressDragRelease, 1}),
+    [](const testing::TestParamInfo<MenuCase> &info) {
+      return info.param.name;
+    });
+
+// Ways to close the menu choosing nothing, at a point off it: up and left
+// of the press, where the menu (its corner at the press) never is.
+struct DismissCase {
+  const char *name;
+  Gesture opening;  // a click, or a press held
+  void (*dismiss)(WaylandScreen &screen, int offX, int offY);
+};
+void PrintTo(const DismissCase &c, std::ostream *out) { *out << c.name; }
+
+class NativeMenuDismissTest : public NativeWaylandTest,
+                              public testing::WithParamInterface<DismissCase> {
+};
+
+TEST_P(NativeMenuDismissTest, ClosesTheMenuChoosingNothing) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  const int x = middleX(), y = middleY();
+  if (GetParam().opening == Gesture::clickThenClick)
+    screen().click(x, y);
+  else
+    screen().pressButton(x, y);
+  const std::optional<X11Session::Rect> menu = waitForMenuAt(x, y);
+  ASSERT_TRUE(menu) << "no menu opened at the press";
+  GetParam().dismiss(screen(), x - cube_.width / 3, y - cube_.height / 3);
+  EXPECT_TRUE(waitForMenuGone(*menu)) << "the menu stayed open";
+  EXPECT_TRUE(waitForGrey()) << "something was chosen";
+  EXPECT_EQ(program_->wait(0ms), std::nullopt) << "the program ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, NativeMenuDismissTest,
+    testing::Values(DismissCase{"Escape", Gesture::clickThenClick,
+                                [](WaylandScreen &screen, int, int) {
+                                  screen.pressKey("Escape");
+                                }},
+                    DismissCase{"ClickOutside", Gesture::clickThenClick,
+                                [](WaylandScreen &screen, int x, int y) {
+                                  screen.click(x, y);
+                                }},
+                    DismissCase{"DragOffTheMenu", Gesture::pressDragRelease,
+                                [](WaylandScreen &screen, int x, int y) {
+                                  screen.movePointer(x, y);
+                                  screen.releaseButton(x, y);
+                                }}),
+    [](const testing::TestParamInfo<DismissCase> &info) {
+      return info.param.name;
+    });
+
+// sway's own word on its windows, and its commands: swaymsg, as the user
+// sway runs as, to its socket in the desktop's runtime folder.
+class NativeSwayTest : public NativeWaylandTest {
+ protected:
+  void SetUp() override {
+    if (desktopKindUnderTest() != DesktopKind::swayNative)
+      GTEST_SKIP() << "sway's own commands";
+    NativeWaylandTest::SetUp();
+  }
+
+  Finished swaymsg(const std::vector<std::string> &arguments) const {
+    fs::path ipc;
+    for (const auto &entry : fs::directory_iterator(
+             fs::path(desktop_->waylandDisplay()).parent_path()))
+      if (entry.path().filename().string().starts_with("sway-ipc."))
+        ipc = entry.path();
+    std::vector<std::string> command = {"setpriv",       "--reuid=65534",
+                                        "--regid=65534", "--clear-groups",
+                                        "swaymsg",       "-s",
+                                        ipc.string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return runToEnd(command);
+  }
+};
+
+TEST_F(NativeSwayTest, ListsAnXdgToplevelNamedForTheDesktopEntry) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  const std::string views = swaymsg({"-t", "get_tree"}).output;
+  EXPECT_NE(views.find("\"name\": \"" + kTitle + "\""), std::string::npos)
+      << views;
+  EXPECT_NE(views.find("\"app_id\": \"io.github.lighting_demo.Lighting\""),
+            std::string::npos)
+      << views;
+  EXPECT_NE(views.find("\"shell\": \"xdg_shell\""), std::string::npos);
+}
+
+// Closing the window from the compositor, as its close button or a key
+// binding does: status 0, as on X11.
+TEST_F(NativeSwayTest, ClosingTheWindowEndsTheProgramWithStatus0) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  const Finished kill = swaymsg({"kill"});
+  ASSERT_EQ(kill.status, 0) << kill.errors;
+  expectEnd(0);
+}
+
+}  // namespace
