@@ -44,6 +44,16 @@ std::vector<char *> nullTerminated(const std::vector<std::string> &strings) {
   _exit(127);
 }
 
+// In a child: the descriptor as its standard output or error. One that is
+// it already (the harness ran with it closed) has its close-on-exec
+// cleared, which dup2 onto itself would leave set.
+void becomes(int from, int standard) {
+  if (from == standard)
+    fcntl(standard, F_SETFD, 0);
+  else
+    dup2(from, standard);
+}
+
 }  // namespace
 
 StartGate::StartGate() {
@@ -108,9 +118,9 @@ Process::Process(const std::vector<std::string> &argv,
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
     if (log >= 0) {
-      dup2(log, STDOUT_FILENO);
-      dup2(log, STDERR_FILENO);
-      close(log);  // the program has it as its output alone
+      becomes(log, STDOUT_FILENO);
+      becomes(log, STDERR_FILENO);
+      if (log > STDERR_FILENO) close(log);  // its output alone has it
     }
     if (gate != nullptr) {
       // Its own copy of the writing end would keep the gate shut.
@@ -171,8 +181,8 @@ Finished runToEnd(const std::vector<std::string> &argv,
   std::vector<char *> args = nullTerminated(argv);
   const pid_t pid = fork();
   if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
+    becomes(out[1], STDOUT_FILENO);
+    becomes(err[1], STDERR_FILENO);
     for (const int end : {out[0], out[1], err[0], err[1]})
       if (end > STDERR_FILENO) close(end);
     execvp(args[0], args.data());
