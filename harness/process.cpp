@@ -36,9 +36,11 @@ std::vector<char *> nullTerminated(const std::vector<std::string> &strings) {
 // In a child whose exec failed: says why on its standard error (its log,
 // or the pipe its output is read from) and ends as a shell would.
 // Nothing allocated: another thread may have held the heap's lock at the
-// fork.
+// fork. strerror may translate, and allocate; strerrordesc_np (glibc
+// 2.32) gives the English words from a table.
 [[noreturn]] void cannotRun(const char *program) {
-  const char *reason = std::strerror(errno);
+  const char *reason = strerrordesc_np(errno);
+  if (reason == nullptr) reason = "an unknown error";
   for (const char *part : {"cannot run ", program, ": ", reason, "\n"})
     if (write(STDERR_FILENO, part, std::strlen(part)) < 0) break;
   _exit(127);
