@@ -7,10 +7,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "scratch_directory.h"
@@ -47,12 +49,15 @@ TEST_P(StuckCommandTest, IsEndedByTheDeadlineWithWords) {
 }
 
 // What a command started in the background with its own output (as a
-// daemon does) keeps open is none of the command's: it has ended.
+// daemon does) keeps open is none of the command's: it has ended. The
+// child, whose process ID it wrote, is ended here.
 TEST(RunToEndTest, EndsWithACommandWhoseDetachedChildHasItsOwnOutput) {
   const Finished run = runToEnd(
-      {"sh", "-c", "sleep 30 >/dev/null 2>&1 </dev/null & echo started"}, 5s);
+      {"sh", "-c", "sleep 30 >/dev/null 2>&1 </dev/null & echo $!"}, 5s);
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.output, "started\n");
+  ASSERT_TRUE(std::regex_match(run.output, std::regex("[0-9]+\n")))
+      << run.output;
+  EXPECT_EQ(kill(std::stoi(run.output), SIGKILL), 0) << "the child, gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(
