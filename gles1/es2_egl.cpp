@@ -22,6 +22,8 @@ bool hasCurrentContext() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
 
 void (*driverCall(const char *name))() {
   const auto call = eglGetProcAddress(name);
+  // GLVND hands out a stub for every "gl" name, so under it this never
+  // fires for the layer's names; other EGLs give null for one they lack.
   if (call == nullptr) {
     std::fprintf(stderr, "lighting: no OpenGL ES 2 function %s from EGL\n",
                  name);

@@ -66,13 +66,16 @@ KindTraits traitsOf(ContextKind kind) {
 }
 
 // Whether a context of that kind can be made, asked of one made and ended
-// here; the context current before stays current.
+// here; the bound API and the context current for it stay so (EGL answers
+// eglGetCurrentContext for the bound API).
 bool makes(ContextKind kind) {
+  const EGLenum api = eglQueryAPI();
   const EGLDisplay display = eglGetCurrentDisplay();
   const EGLSurface draw = eglGetCurrentSurface(EGL_DRAW);
   const EGLSurface read = eglGetCurrentSurface(EGL_READ);
   const EGLContext context = eglGetCurrentContext();
   const bool made = EglContext(1, 1, kind).error().empty();
+  eglBindAPI(api);
   if (context != EGL_NO_CONTEXT) eglMakeCurrent(display, draw, read, context);
   return made;
 }
@@ -185,13 +188,16 @@ bool EglContext::makeCurrent() const {
                                           surface_, context_) == EGL_TRUE;
 }
 
-// Another context made current since stays current.
+// Another context made current since stays current, and the bound API
+// stays bound.
 EglContext::~EglContext() {
   if (!display_) return;
   const EGLDisplay display = display_->handle();
+  const EGLenum bound = eglQueryAPI();
   eglBindAPI(api_);  // the API whose current context is asked and released
   if (context_ != EGL_NO_CONTEXT && eglGetCurrentContext() == context_)
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  eglBindAPI(bound);
   if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display, context_);
   if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display, surface_);
 }

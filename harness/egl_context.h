@@ -25,8 +25,8 @@ const std::vector<ContextKind> &contextKinds();
 std::string nameOf(ContextKind kind);
 
 // Whether this machine's EGL makes that kind current (Mesa 25 has no
-// OpenGL ES 1). Asked once and remembered; the current context stays
-// current.
+// OpenGL ES 1). Asked once and remembered; the bound API and the current
+// context stay as they were.
 bool isAvailable(ContextKind kind);
 
 // OpenGL ES 1.1 where there is one, else the desktop kind; the layer's
@@ -38,8 +38,9 @@ ContextKind preferredContextKind();
 // preferred kind. False for a name this build does not run on.
 bool contextKindUnderTest(ContextKind &kind);
 
-// Made current when made. Contexts share the EGL display (egl_display.h):
-// they may be made and ended in any order.
+// Made current when made, its API bound. Contexts share the EGL display
+// (egl_display.h): they may be made and ended in any order; ending one
+// leaves the bound API bound.
 class EglContext {
  public:
   // In the layer's build, the layer starts its initial state for the new

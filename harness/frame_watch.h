@@ -13,7 +13,10 @@
 class FrameWatch {
  public:
   // The whole screen, or one window (for rootless Xwayland, whose root
-  // window shows nothing).
+  // window shows nothing). A watched window's frame ends with the report
+  // that reaches its bottom edge, however many strips it came in; on the
+  // whole screen (the soak, the memory and start-up benchmarks) each report
+  // counts as a frame.
   explicit FrameWatch(const std::string &display, Window window = None);
   ~FrameWatch();
   FrameWatch(const FrameWatch &) = delete;

@@ -36,12 +36,24 @@ std::vector<char *> nullTerminated(const std::vector<std::string> &strings) {
 // In a child whose exec failed: says why on its standard error (its log,
 // or the pipe its output is read from) and ends as a shell would.
 // Nothing allocated: another thread may have held the heap's lock at the
-// fork.
+// fork. strerror may translate, and allocate; strerrordesc_np (glibc
+// 2.32) gives the English words from a table.
 [[noreturn]] void cannotRun(const char *program) {
-  const char *reason = std::strerror(errno);
+  const char *reason = strerrordesc_np(errno);
+  if (reason == nullptr) reason = "an unknown error";
   for (const char *part : {"cannot run ", program, ": ", reason, "\n"})
     if (write(STDERR_FILENO, part, std::strlen(part)) < 0) break;
   _exit(127);
+}
+
+// In a child: the descriptor as its standard output or error. One that is
+// it already (the harness ran with it closed) has its close-on-exec
+// cleared, which dup2 onto itself would leave set.
+void becomes(int from, int standard) {
+  if (from == standard)
+    fcntl(standard, F_SETFD, 0);
+  else
+    dup2(from, standard);
 }
 
 }  // namespace
@@ -108,9 +120,9 @@ Process::Process(const std::vector<std::string> &argv,
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
     if (log >= 0) {
-      dup2(log, STDOUT_FILENO);
-      dup2(log, STDERR_FILENO);
-      close(log);  // the program has it as its output alone
+      becomes(log, STDOUT_FILENO);
+      becomes(log, STDERR_FILENO);
+      if (log > STDERR_FILENO) close(log);  // its output alone has it
     }
     if (gate != nullptr) {
       // Its own copy of the writing end would keep the gate shut.
@@ -171,8 +183,8 @@ Finished runToEnd(const std::vector<std::string> &argv,
   std::vector<char *> args = nullTerminated(argv);
   const pid_t pid = fork();
   if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
+    becomes(out[1], STDOUT_FILENO);
+    becomes(err[1], STDERR_FILENO);
     for (const int end : {out[0], out[1], err[0], err[1]})
       if (end > STDERR_FILENO) close(end);
     execvp(args[0], args.data());

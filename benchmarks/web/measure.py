@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 """The web page's figures in headless Chromium: its weight (the four files
-of its script, gzipped), its time to the first frame, how often that frame is held
+of code a first visit loads, gzipped), its time to the first frame, how often that frame is held
 back, and the script time of its steady frames, each against the floor (a
 hand-written plain WebGL page drawing the same lit cube, in FLOOR) and a
 page of the same toolchain that only clears its canvas (in CLEAR_ONLY).

@@ -271,30 +271,20 @@ void raise(const Connection &c, xcb_window_t window) {
   xcb_configure_window(c.xcb, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
 }
 
-// Windows whose WM_TRANSIENT_FOR names the owner: the root's children
-// on a bare server, and under a window manager the clients in its frames
-// (openbox: frame, client; kwin: frame, wrapper, client), whose raise the
-// manager carries out on their frames. One round trip a level, down to
-// the windows that name an owner; a level deeper than kwin's, as the
-// lookup goes.
+// The windows the lookup finds (the clients with a class, however deep
+// their frames nest them) whose WM_TRANSIENT_FOR names the owner, raised
+// the lowest first, so that they keep their order; a window manager
+// carries a client's raise out on its frame.
 void raiseOwnedWindows(const Connection &c, xcb_window_t owner) {
-  constexpr int kLevels = 4;
-  std::vector<xcb_window_t> level = childrenOf(c, {c.root});
-  for (int depth = 0; depth < kLevels && !level.empty(); ++depth) {
-    const auto owners =
-        propertyOf(c, level, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
-    std::vector<xcb_window_t> frames;
-    for (size_t i = 0; i < level.size(); ++i) {
-      if (!owners[i]) {
-        frames.push_back(level[i]);
-        continue;
-      }
-      xcb_window_t ownedBy = XCB_NONE;
-      if (owners[i]->size() < sizeof ownedBy) continue;
-      std::memcpy(&ownedBy, owners[i]->data(), sizeof ownedBy);
-      if (ownedBy == owner) raise(c, level[i]);
-    }
-    level = childrenOf(c, frames);
+  std::vector<xcb_window_t> clients;
+  for (const TopLevel &client : topLevels(c)) clients.push_back(client.window);
+  const auto owners =
+      propertyOf(c, clients, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+  for (size_t i = 0; i < clients.size(); ++i) {
+    xcb_window_t ownedBy = XCB_NONE;
+    if (!owners[i] || owners[i]->size() < sizeof ownedBy) continue;
+    std::memcpy(&ownedBy, owners[i]->data(), sizeof ownedBy);
+    if (ownedBy == owner) raise(c, clients[i]);
   }
 }
 

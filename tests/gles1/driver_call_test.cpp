@@ -9,8 +9,9 @@
 
 namespace {
 
-// GLVND's EGL hands out a stub for any name that starts with "gl": the
-// name the driver lacks is another.
+// GLVND's EGL hands out a stub for any name that starts with "gl", so
+// that none of the layer's own names is ever refused there: the name the
+// driver lacks is another.
 TEST(DriverCallDeathTest, AFunctionEglLacksEndsTheProgramNamingIt) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(gles1::driverCall("lightingNoSuchCall"),

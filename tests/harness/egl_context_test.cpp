@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Headless contexts share one EGL display: whichever of two ends first,
-// the other still draws, and asking which kinds the machine makes leaves
-// the current one current, so tests may make, ask and end in any order.
+// the other still draws, and asking which kinds the machine makes or
+// ending a context leaves the current one current and the bound API
+// bound, so tests may make, ask and end in any order.
 #include "egl_context.h"
 
 #include <GLES/gl.h>
@@ -53,5 +54,47 @@ TEST(EglContextTest, AskingWhatTheMachineMakesKeepsTheCurrentContext) {
   glClear(GL_COLOR_BUFFER_BIT);
   EXPECT_EQ(context.read().at(2, 2), (Rgb{0, 255, 0}));
 }
+
+// What the harness does behind a test's back leaves the bound API bound:
+// EGL answers eglGetCurrentContext for the bound API only, so a moved one
+// would hide the current context from the GL layer.
+struct BehindTheBack {
+  const char *name;
+  void (*act)(std::unique_ptr<EglContext> &earlier);
+  friend void PrintTo(const BehindTheBack &b, std::ostream *out) {
+    *out << b.name;
+  }
+};
+
+class EglContextBoundApiTest : public ::testing::TestWithParam<BehindTheBack> {
+};
+
+TEST_P(EglContextBoundApiTest, StaysBound) {
+  // Two desktop contexts, the later current for its API; OpenGL ES bound.
+  auto earlier =
+      std::make_unique<EglContext>(4, 4, ContextKind::desktopCompatibility);
+  const EglContext context(4, 4, ContextKind::desktopCompatibility);
+  ASSERT_EQ(earlier->error(), "");
+  ASSERT_EQ(context.error(), "");
+  const EGLContext current = eglGetCurrentContext();
+  ASSERT_TRUE(eglBindAPI(EGL_OPENGL_ES_API));
+
+  GetParam().act(earlier);
+
+  EXPECT_EQ(eglQueryAPI(), EGLenum(EGL_OPENGL_ES_API));
+  ASSERT_TRUE(eglBindAPI(EGL_OPENGL_API));
+  EXPECT_EQ(eglGetCurrentContext(), current);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Acts, EglContextBoundApiTest,
+    ::testing::Values(
+        // The last kind it asks of is the desktop one. Once in a process,
+        // which is this test's under CTest.
+        BehindTheBack{"AskingWhatTheMachineMakes",
+                      [](auto &) { isAvailable(ContextKind::openGlEs11); }},
+        BehindTheBack{"EndingAnotherContext",
+                      [](auto &earlier) { earlier.reset(); }}),
+    [](const auto &info) { return info.param.name; });
 
 }  // namespace

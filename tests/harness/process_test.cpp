@@ -5,10 +5,15 @@
 // with words rather than hanging the test; and the log of a Process.
 #include "process.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "scratch_directory.h"
 
@@ -44,12 +49,15 @@ TEST_P(StuckCommandTest, IsEndedByTheDeadlineWithWords) {
 }
 
 // What a command started in the background with its own output (as a
-// daemon does) keeps open is none of the command's: it has ended.
+// daemon does) keeps open is none of the command's: it has ended. The
+// child, whose process ID it wrote, is ended here.
 TEST(RunToEndTest, EndsWithACommandWhoseDetachedChildHasItsOwnOutput) {
   const Finished run = runToEnd(
-      {"sh", "-c", "sleep 30 >/dev/null 2>&1 </dev/null & echo started"}, 5s);
+      {"sh", "-c", "sleep 30 >/dev/null 2>&1 </dev/null & echo $!"}, 5s);
   EXPECT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.output, "started\n");
+  ASSERT_TRUE(std::regex_match(run.output, std::regex("[0-9]+\n")))
+      << run.output;
+  EXPECT_EQ(kill(std::stoi(run.output), SIGKILL), 0) << "the child, gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,5 +94,77 @@ TEST(ProcessTest, DoesNotStartWhenItsLogCannotBeWritten) {
   EXPECT_EQ(touch.wait(10s), 127);
   EXPECT_FALSE(std::filesystem::exists(ran)) << "it ran without its log";
 }
+
+// The harness run with some of its standard descriptors closed (as a
+// daemon may run it): the ones a child's output is given land on them,
+// and the child still has both its outputs.
+struct Closed {
+  const char *name;
+  std::vector<int> descriptors;
+  friend void PrintTo(const Closed &c, std::ostream *out) { *out << c.name; }
+};
+
+// Closes them for its lifetime, and opens them again as they were.
+class ClosedWhile {
+ public:
+  explicit ClosedWhile(const std::vector<int> &descriptors) {
+    for (const int descriptor : descriptors) {
+      // Above the standard ones, which would be taken for the copy.
+      saved_.emplace_back(
+          descriptor, fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
+      close(descriptor);
+    }
+  }
+  ~ClosedWhile() {
+    for (const auto &[descriptor, copy] : saved_) {
+      dup2(copy, descriptor);
+      close(copy);
+    }
+  }
+  ClosedWhile(const ClosedWhile &) = delete;
+  ClosedWhile &operator=(const ClosedWhile &) = delete;
+
+ private:
+  std::vector<std::pair<int, int>> saved_;
+};
+
+const std::vector<std::string> kBothOutputs = {
+    "sh", "-c", "echo written; echo complained >&2"};
+
+class ClosedStandardTest : public ::testing::TestWithParam<Closed> {};
+
+TEST_P(ClosedStandardTest, AProcessHasBothOutputsInItsLog) {
+  const ScratchDirectory folder;
+  ASSERT_FALSE(folder.path().empty());
+  const std::string log = folder.path() / "log";
+  std::optional<int> status;
+  {
+    const ClosedWhile closed(GetParam().descriptors);
+    Process shell(kBothOutputs, "", log);
+    status = shell.wait(10s);
+  }
+  EXPECT_EQ(status, 0);
+  std::ostringstream logged;
+  logged << std::ifstream(log).rdbuf();
+  EXPECT_EQ(logged.str(), "written\ncomplained\n");
+}
+
+TEST_P(ClosedStandardTest, RunToEndHasBothOutputs) {
+  Finished run;
+  {
+    const ClosedWhile closed(GetParam().descriptors);
+    run = runToEnd(kBothOutputs);
+  }
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "written\n");
+  EXPECT_EQ(run.errors, "complained\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptors, ClosedStandardTest,
+    ::testing::Values(Closed{"Output", {STDOUT_FILENO}},
+                      Closed{"Error", {STDERR_FILENO}},
+                      Closed{"InputAndOutput", {STDIN_FILENO, STDOUT_FILENO}}),
+    [](const auto &info) { return info.param.name; });
 
 }  // namespace

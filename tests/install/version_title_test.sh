@@ -33,25 +33,26 @@ tr '\0' '\n' <"$stage/bin/lighting" | grep -axF -- "$title" >/dev/null ||
 
 # Each copy as many times in each file as it stands there: one copy
 # changed and not the others is one fewer. The title stands between the
-# tab-separated text before and after it.
+# text before and after it; columns are split at '|', which is not whitespace
+# to read, so an empty column stays a column (a tab would be swallowed).
 # And every copy is one of those.
 occurrences() { { grep -oF -- "$1" "$source_dir/$2" || true; } | wc -l; }
 declare -A listed=()
-while IFS=$'\t' read -r count file before after; do
+while IFS='|' read -r count file before after; do
   found=$(occurrences "$before$title$after" "$file")
   ((found == count)) ||
     fail "$file: \"$before$title$after\" $found times, not $count"
   listed[$file]=$((${listed[$file]:-0} + count))
 done <<'TABLE'
-1	platform/web/index.html	<title>	</title>
-1	platform/web/index.html	<h1>	</h1>
-1	platform/web/index.html	aria-label="	: a lit cube turning"
-1	platform/windows/resources/lighting.rc.in	"FileDescription", "	"
-1	platform/windows/resources/lighting.rc.in	"ProductName", "	"
-1	data/windows/lighting.wxs	lighting-demo\	"?>
-3	data/windows/lighting.wxs	Name="	"
-1	data/windows/lighting.wxs	Description="	 $(var.Version)"
-1	data/windows/lighting.wxs	A newer version of 	 is already installed.
+1|platform/web/index.html|<title>|</title>
+1|platform/web/index.html|<h1>|</h1>
+1|platform/web/index.html|aria-label="|: a lit cube turning"
+1|platform/windows/resources/lighting.rc.in|"FileDescription", "|"
+1|platform/windows/resources/lighting.rc.in|"ProductName", "|"
+1|data/windows/lighting.wxs|lighting-demo\|"?>
+3|data/windows/lighting.wxs|Name="|"
+1|data/windows/lighting.wxs|Description="| $(var.Version)"
+1|data/windows/lighting.wxs|A newer version of | is already installed.
 TABLE
 for file in "${!listed[@]}"; do
   found=$(occurrences "$title" "$file")

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 
 #include "desktop.h"
@@ -29,30 +28,32 @@ class WindowTest : public ::testing::Test {
  protected:
   // One server for the process, started on first use: the layer keeps the
   // first connection it opens. Bare, or under the window manager that
-  // LIGHTING_DESKTOP names; empty if either did not start.
-  static const std::string &serverDisplay() {
-    static const std::string display = [] {
+  // LIGHTING_DESKTOP names; its display empty if either did not start, and
+  // then what failed, with the desktop's log, for every test's SetUp.
+  struct Server {
+    std::string display, error;
+  };
+  static const Server &server() {
+    static const Server started = [] {
       // The X11 layer's lookup, whatever session the test runs in.
       setenv("LIGHTING_BACKEND", "x11", 1);
-      static Xvfb server;
+      static Xvfb xvfb;
       static std::unique_ptr<Desktop> desktop;  // gone before its server
       const std::optional<DesktopKind> kind = desktopKindUnderTest();
-      std::string shown = server.display();
-      if (!shown.empty() && kind && *kind != DesktopKind::bareXvfb) {
-        desktop = std::make_unique<Desktop>(*kind, shown);
-        if (!desktop->error().empty()) std::cerr << desktop->error() << "\n";
-        shown = desktop->display();
+      Server shown{xvfb.display(), "Xvfb did not start"};
+      if (!shown.display.empty() && kind && *kind != DesktopKind::bareXvfb) {
+        desktop = std::make_unique<Desktop>(*kind, shown.display);
+        shown = {desktop->display(), desktop->error()};
       }
-      setenv("DISPLAY", shown.c_str(), 1);
+      setenv("DISPLAY", shown.display.c_str(), 1);
       return shown;
     }();
-    return display;
+    return started;
   }
 
   void SetUp() override {
-    ASSERT_NE(serverDisplay(), "")
-        << "Xvfb or its window manager did not start";
-    x_ = std::make_unique<X11Session>(serverDisplay());
+    ASSERT_NE(server().display, "") << server().error;
+    x_ = std::make_unique<X11Session>(server().display);
     ASSERT_NE(x_->display(), nullptr);
   }
 
