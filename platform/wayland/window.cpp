@@ -50,7 +50,13 @@ const xdg_toplevel_listener kToplevelListener = [] {
 
 void outputEntered(void *, wl_surface *, wl_output *) {}
 void outputLeft(void *, wl_surface *, wl_output *) {}
-const wl_surface_listener kSurfaceOutputs = {outputEntered, outputLeft};
+// Filled member by member: libwayland's later versions add members.
+const wl_surface_listener kSurfaceOutputs = [] {
+  wl_surface_listener listener{};
+  listener.enter = outputEntered;
+  listener.leave = outputLeft;
+  return listener;
+}();
 
 }  // namespace
 
