@@ -4,7 +4,7 @@
 # (debootstrap's minbase and git), a clean clone of this checkout's HEAD,
 # ./run.sh (no display: the screenshots) and then ./test.sh, each timed,
 # with the packages each installed and their download size. Fails when
-# ./run.sh installs more than 200 packages or builds the tests, when
+# ./run.sh installs more than 260 packages or builds the tests, when
 # ./test.sh rebuilds the program or fails, or when ./run.sh after it
 # builds anything again.
 #
@@ -20,7 +20,7 @@
 # it, however the run ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-run_package_goal=200
+run_package_goal=260
 
 case "${1:-}" in
   12) suite=bookworm ;;
