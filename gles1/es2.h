@@ -18,7 +18,7 @@
   X(FrontFace) X(GenBuffers) X(GetError) X(GetFloatv) X(GetIntegerv) \
   X(GetProgramInfoLog) X(GetProgramiv) X(GetShaderInfoLog) X(GetShaderiv) \
   X(GetString) X(GetUniformLocation) X(IsEnabled) X(LinkProgram) X(ReadPixels) \
-  X(ShaderSource) X(Uniform1f) X(Uniform1i) X(Uniform1iv) X(Uniform3fv) \
+  X(ShaderSource) X(Uniform1f) X(Uniform1i) X(Uniform1iv) \
   X(Uniform4fv) X(UniformMatrix3fv) X(UniformMatrix4fv) X(UseProgram) \
   X(VertexAttrib3f) X(VertexAttribPointer) X(Viewport)
 // clang-format on

@@ -28,9 +28,15 @@ uniform mat3 normalMatrix;
 uniform bool lighting, normalizeNormal;
 uniform float normalScale;  // GL_RESCALE_NORMAL's factor, else 1
 uniform vec4 color;
-uniform vec3 sceneColor;  // emission + scene ambient * material ambient
-uniform vec4 materialAmbient, materialDiffuse, materialSpecular;
-uniform float shininess;
+// The material, in one array that one call gives: the scene's colour
+// (emission + scene ambient * material ambient) and the shininess, then
+// the ambient, diffuse and specular materials.
+uniform vec4 material[4];
+#define sceneColor material[0].rgb
+#define shininess material[0].a
+#define materialAmbient material[1]
+#define materialDiffuse material[2]
+#define materialSpecular material[3]
 uniform bool lightOn[8];
 uniform vec4 lightAmbient[8], lightDiffuse[8], lightSpecular[8];
 uniform vec4 lightPosition[8];
@@ -189,19 +195,15 @@ void Pipeline::setUniforms(const State &state) {
   if (!sent.lightingChanges.differs(&state.lightingChanges)) return;
 
   const Material &m = state.front;
-  std::array<GLfloat, 3> scene{};
+  std::array<Rgba, 4> material{};
   for (size_t i = 0; i < 3; ++i)
-    scene[i] = m.emission[i] + state.sceneAmbient[i] * m.ambient[i];
-  if (sent.sceneColor.differs(scene.data()))
-    es2_.Uniform3fv(u.sceneColor, 1, scene.data());
-  if (sent.materialAmbient.differs(m.ambient.data()))
-    es2_.Uniform4fv(u.materialAmbient, 1, m.ambient.data());
-  if (sent.materialDiffuse.differs(m.diffuse.data()))
-    es2_.Uniform4fv(u.materialDiffuse, 1, m.diffuse.data());
-  if (sent.materialSpecular.differs(m.specular.data()))
-    es2_.Uniform4fv(u.materialSpecular, 1, m.specular.data());
-  if (sent.shininess.differs(&m.shininess))
-    es2_.Uniform1f(u.shininess, m.shininess);
+    material[0][i] = m.emission[i] + state.sceneAmbient[i] * m.ambient[i];
+  material[0][3] = m.shininess;
+  material[1] = m.ambient;
+  material[2] = m.diffuse;
+  material[3] = m.specular;
+  if (sent.material.differs(material[0].data()))
+    es2_.Uniform4fv(u.material, 4, material[0].data());
 
   std::array<GLint, kLights> on{};
   std::array<Rgba, kLights> ambient{}, diffuse{}, specular{}, position{};

@@ -36,8 +36,7 @@ class Pipeline {
   // clang-format off
 #define GLES1_UNIFORMS(X) \
   X(modelview) X(projection) X(normalMatrix) X(lighting) X(normalizeNormal) \
-  X(normalScale) X(color) X(sceneColor) X(materialAmbient) \
-  X(materialDiffuse) X(materialSpecular) X(shininess) X(lightOn) \
+  X(normalScale) X(color) X(material) X(lightOn) \
   X(lightAmbient) X(lightDiffuse) X(lightSpecular) X(lightPosition)
   // clang-format on
   struct Uniforms {
@@ -64,9 +63,9 @@ class Pipeline {
     Last<GLfloat, 16> modelview, projection;
     Last<GLfloat, 16> normalMatrixOf;  // the modelview it was made from
     Last<GLint, 1> lighting, normalizeNormal;
-    Last<GLfloat, 4> color, materialAmbient, materialDiffuse, materialSpecular;
-    Last<GLfloat, 3> sceneColor;
-    Last<GLfloat, 1> shininess, normalScale;
+    Last<GLfloat, 4> color;
+    Last<GLfloat, 4 * 4> material;
+    Last<GLfloat, 1> normalScale;
     Last<GLint, 8> lightOn;
     Last<GLfloat, 4 * 8> lightAmbient, lightDiffuse, lightSpecular,
         lightPosition;
