@@ -20,7 +20,7 @@
   X(GetString) X(GetUniformLocation) X(IsEnabled) X(LinkProgram) X(ReadPixels) \
   X(ShaderSource) X(Uniform1f) X(Uniform1i) X(Uniform1iv) \
   X(Uniform4fv) X(UniformMatrix3fv) X(UniformMatrix4fv) X(UseProgram) \
-  X(VertexAttrib3f) X(VertexAttribPointer) X(Viewport)
+  X(VertexAttribPointer) X(Viewport)
 // clang-format on
 
 #ifdef __EMSCRIPTEN__

@@ -69,17 +69,21 @@ class Pipeline {
     Last<GLint, 8> lightOn;
     Last<GLfloat, 4 * 8> lightAmbient, lightDiffuse, lightSpecular,
         lightPosition;
-    Last<GLfloat, 3> normal;  // the normal attribute's
     // State::lightingChanges when the lights and materials were given.
     Last<unsigned, 1> lightingChanges;
   };
-  // The vertex array as the buffer holds it: which vertices it has, packed.
+  // What a buffer holds of each vertex (floats, packed): which vertices
+  // it has, and those changed since it was last given them.
   struct Mirror {
-    const void *pointer = nullptr;
-    size_t size = 0, stride = 0;
-    std::vector<char> known;  // one a vertex: 1 once it has been uploaded
-    std::vector<GLfloat> vertices;
+    GLuint buffer = 0;
+    size_t size = 0;          // floats a vertex
+    std::vector<char> known;  // one a vertex: 1 once it has been kept
+    std::vector<GLfloat> values;
     size_t uploaded = 0;  // vertices the buffer has room for
+    size_t from = 0, to = 0;
+    // Room for vertices up to end, then vertex i's floats at value.
+    void reach(size_t end);
+    void keep(size_t i, const void *value);
   };
 
   enum class Link { pending, done, failed };
@@ -87,16 +91,22 @@ class Pipeline {
   GLuint compile(GLenum type, const char *source);
   bool linked();
   void setUniforms(const State &state);
-  void upload(const VertexArray &array, GLint first, GLsizei count);
+  void upload(const State &state, GLint first, GLsizei count);
+  void send(Mirror &mirror);
 
   const Es2 &es2_;
   GLuint vertexShader_ = 0, fragmentShader_ = 0, program_ = 0;
   Link link_ = Link::pending;
-  GLuint buffer_ = 0;
   Uniforms uniforms_{};
   Sent sent_;
   bool bound_ = false;
-  Mirror mirror_;
+  GLuint boundBuffer_ = 0;
+  // The vertex array's positions, and the normal each vertex was drawn
+  // with: from a buffer, a frame that draws the same vertices with the
+  // same normals again makes no call for them.
+  const void *arrayPointer_ = nullptr;
+  size_t arrayStride_ = 0;
+  Mirror positions_, normals_;
 };
 
 }  // namespace gles1
