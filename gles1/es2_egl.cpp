@@ -32,6 +32,26 @@ void (*driverCall(const char *name))() {
   return call;
 }
 
+namespace {
+
+// A driver call that does nothing and answers zero.
+template <typename Call>
+struct Nothing;
+template <typename Result, typename... Arguments>
+struct Nothing<Result (*)(Arguments...)> {
+  static Result call(Arguments...) { return Result(); }
+};
+
+}  // namespace
+
+Es2 noDriver() {
+  Es2 es2;
+#define GLES1_NOTHING(name) es2.name = &Nothing<decltype(es2.name)>::call;
+  GLES1_ES2_CALLS(GLES1_NOTHING)
+#undef GLES1_NOTHING
+  return es2;
+}
+
 Es2 loadEs2() {
   Es2 es2;
 #define GLES1_LOAD(name) \

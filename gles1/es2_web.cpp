@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The browser's WebGL calls under the names Emscripten gives them besides
-// the usual ones, emscripten_gl*, for programs that define gl* themselves;
-// and the context's loss and return, which only a browser has.
+// The browser's WebGL context: whether there is one, and its loss and
+// return, which only a browser has.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5_webgl.h>
 
 #include "context.h"
 #include "es2.h"
-
-#define GLES1_DECLARE(name) extern "C" decltype(::gl##name) emscripten_gl##name;
-GLES1_ES2_CALLS(GLES1_DECLARE)
-#undef GLES1_DECLARE
 
 extern "C" {
 
@@ -58,16 +53,6 @@ namespace gles1 {
 
 bool hasCurrentContext() { return emscripten_webgl_get_current_context() != 0; }
 
-namespace {
-
-// The browser flushes WebGL's calls itself when the task that made them
-// ends, before it shows the frame; a flush of one's own in the middle
-// only costs (in Chromium, much of the program's script time a frame:
-// docs/performance.md#the-web-page).
-void noFlush() {}
-
-}  // namespace
-
 void reportBuildFailure(const char *log) { gles1ReportBuildFailure(log); }
 
 Es2 loadEs2() {
@@ -77,11 +62,10 @@ Es2 loadEs2() {
     gles1WatchCanvas();
   }
   Es2 es2;
-#define GLES1_LOAD(name) es2.name = &emscripten_gl##name;
-  GLES1_ES2_CALLS(GLES1_LOAD)
-#undef GLES1_LOAD
-  es2.Flush = &noFlush;
+  es2.present = true;
   return es2;
 }
+
+Es2 noDriver() { return Es2(); }
 
 }  // namespace gles1

@@ -28,9 +28,15 @@ uniform mat3 normalMatrix;
 uniform bool lighting, normalizeNormal;
 uniform float normalScale;  // GL_RESCALE_NORMAL's factor, else 1
 uniform vec4 color;
-uniform vec3 sceneColor;  // emission + scene ambient * material ambient
-uniform vec4 materialAmbient, materialDiffuse, materialSpecular;
-uniform float shininess;
+// The material, in one array that one call gives: the scene's colour
+// (emission + scene ambient * material ambient) and the shininess, then
+// the ambient, diffuse and specular materials.
+uniform vec4 material[4];
+#define sceneColor material[0].rgb
+#define shininess material[0].a
+#define materialAmbient material[1]
+#define materialDiffuse material[2]
+#define materialSpecular material[3]
 uniform bool lightOn[8];
 uniform vec4 lightAmbient[8], lightDiffuse[8], lightSpecular[8];
 uniform vec4 lightPosition[8];
@@ -90,7 +96,9 @@ Pipeline::Pipeline(const Es2 &es2) : es2_(es2) {
   es2_.BindAttribLocation(program_, kPositionAttribute, "position");
   es2_.BindAttribLocation(program_, kNormalAttribute, "normal");
   es2_.LinkProgram(program_);
-  es2_.GenBuffers(1, &buffer_);
+  es2_.GenBuffers(1, &positions_.buffer);
+  es2_.GenBuffers(1, &normals_.buffer);
+  normals_.size = 3;
 }
 
 Pipeline::~Pipeline() {
@@ -99,11 +107,13 @@ Pipeline::~Pipeline() {
     es2_.DeleteShader(fragmentShader_);
   }
   es2_.DeleteProgram(program_);
-  es2_.DeleteBuffers(1, &buffer_);
+  es2_.DeleteBuffers(1, &positions_.buffer);
+  es2_.DeleteBuffers(1, &normals_.buffer);
 }
 
 void Pipeline::forget() {
-  vertexShader_ = fragmentShader_ = program_ = buffer_ = 0;
+  vertexShader_ = fragmentShader_ = program_ = 0;
+  positions_.buffer = normals_.buffer = 0;
 }
 
 GLuint Pipeline::compile(GLenum type, const char *source) {
@@ -189,19 +199,15 @@ void Pipeline::setUniforms(const State &state) {
   if (!sent.lightingChanges.differs(&state.lightingChanges)) return;
 
   const Material &m = state.front;
-  std::array<GLfloat, 3> scene{};
+  std::array<Rgba, 4> material{};
   for (size_t i = 0; i < 3; ++i)
-    scene[i] = m.emission[i] + state.sceneAmbient[i] * m.ambient[i];
-  if (sent.sceneColor.differs(scene.data()))
-    es2_.Uniform3fv(u.sceneColor, 1, scene.data());
-  if (sent.materialAmbient.differs(m.ambient.data()))
-    es2_.Uniform4fv(u.materialAmbient, 1, m.ambient.data());
-  if (sent.materialDiffuse.differs(m.diffuse.data()))
-    es2_.Uniform4fv(u.materialDiffuse, 1, m.diffuse.data());
-  if (sent.materialSpecular.differs(m.specular.data()))
-    es2_.Uniform4fv(u.materialSpecular, 1, m.specular.data());
-  if (sent.shininess.differs(&m.shininess))
-    es2_.Uniform1f(u.shininess, m.shininess);
+    material[0][i] = m.emission[i] + state.sceneAmbient[i] * m.ambient[i];
+  material[0][3] = m.shininess;
+  material[1] = m.ambient;
+  material[2] = m.diffuse;
+  material[3] = m.specular;
+  if (sent.material.differs(material[0].data()))
+    es2_.Uniform4fv(u.material, 4, material[0].data());
 
   std::array<GLint, kLights> on{};
   std::array<Rgba, kLights> ambient{}, diffuse{}, specular{}, position{};
@@ -225,54 +231,73 @@ void Pipeline::setUniforms(const State &state) {
     es2_.Uniform4fv(u.lightPosition, kLights, position[0].data());
 }
 
-// WebGL draws from buffers only: the buffer mirrors the vertex array,
-// packed, and a draw uploads only the vertices it finds new or changed
-// since their last upload (a frame that draws the same array again
-// uploads nothing).
-void Pipeline::upload(const VertexArray &array, GLint first, GLsizei count) {
+void Pipeline::Mirror::reach(size_t end) {
+  if (known.size() >= end) return;
+  known.resize(end, 0);
+  values.resize(end * size);
+}
+
+void Pipeline::Mirror::keep(size_t i, const void *value) {
+  GLfloat *kept = &values[i * size];
+  const size_t bytes = size * sizeof(GLfloat);
+  if (known[i] && std::memcmp(kept, value, bytes) == 0) return;
+  std::memcpy(kept, value, bytes);
+  known[i] = 1;
+  if (from >= to) from = to = i;
+  from = std::min(from, i);
+  to = std::max(to, i + 1);
+}
+
+// WebGL draws from buffers only: one mirrors the vertex array, packed,
+// another the normal each vertex was drawn with, and a draw uploads only
+// the vertices it finds new or changed since their last upload (a frame
+// that draws the same array with the same normals again uploads nothing).
+void Pipeline::upload(const State &state, GLint first, GLsizei count) {
+  const VertexArray &array = state.vertices;
   const size_t size = size_t(array.size);
   const size_t stride =
       array.stride ? size_t(array.stride) : size * sizeof(GLfloat);
-  Mirror &mirror = mirror_;
-  if (array.pointer != mirror.pointer || size != mirror.size ||
-      stride != mirror.stride) {
-    mirror.pointer = array.pointer;
-    mirror.size = size;
-    mirror.stride = stride;
-    mirror.known.clear();
-    mirror.uploaded = 0;
+  if (array.pointer != arrayPointer_ || size != positions_.size ||
+      stride != arrayStride_) {
+    arrayPointer_ = array.pointer;
+    arrayStride_ = stride;
+    positions_.size = size;
+    positions_.known.clear();
+    positions_.uploaded = 0;
+    positions_.from = positions_.to = 0;
+    if (boundBuffer_ != positions_.buffer)
+      es2_.BindBuffer(GL_ARRAY_BUFFER, boundBuffer_ = positions_.buffer);
     es2_.VertexAttribPointer(kPositionAttribute, array.size, GL_FLOAT, GL_FALSE,
                              0, nullptr);
   }
   const size_t end = size_t(first) + size_t(count);
-  if (mirror.known.size() < end) {
-    mirror.known.resize(end, 0);
-    mirror.vertices.resize(end * size);
-  }
+  positions_.reach(end);
+  normals_.reach(end);
   const auto *bytes = static_cast<const unsigned char *>(array.pointer);
-  const size_t vertexBytes = size * sizeof(GLfloat);
-  size_t from = end, to = 0;  // the vertices that changed
   for (size_t i = size_t(first); i < end; ++i) {
-    GLfloat *kept = &mirror.vertices[i * size];
-    if (mirror.known[i] &&
-        std::memcmp(kept, bytes + i * stride, vertexBytes) == 0)
-      continue;
-    std::memcpy(kept, bytes + i * stride, vertexBytes);
-    mirror.known[i] = 1;
-    from = std::min(from, i);
-    to = i + 1;
+    positions_.keep(i, bytes + i * stride);
+    normals_.keep(i, state.normal.data());
   }
-  if (from >= to) return;
+  send(positions_);
+  send(normals_);
+}
+
+void Pipeline::send(Mirror &mirror) {
+  if (mirror.from >= mirror.to) return;
+  if (boundBuffer_ != mirror.buffer)
+    es2_.BindBuffer(GL_ARRAY_BUFFER, boundBuffer_ = mirror.buffer);
   if (mirror.uploaded < mirror.known.size()) {
     es2_.BufferData(GL_ARRAY_BUFFER,
-                    GLsizeiptr(mirror.vertices.size() * sizeof(GLfloat)),
-                    mirror.vertices.data(), GL_DYNAMIC_DRAW);
+                    GLsizeiptr(mirror.values.size() * sizeof(GLfloat)),
+                    mirror.values.data(), GL_DYNAMIC_DRAW);
     mirror.uploaded = mirror.known.size();
   } else {
-    es2_.BufferSubData(GL_ARRAY_BUFFER, GLintptr(from * vertexBytes),
-                       GLsizeiptr((to - from) * vertexBytes),
-                       &mirror.vertices[from * size]);
+    const size_t vertexBytes = mirror.size * sizeof(GLfloat);
+    es2_.BufferSubData(GL_ARRAY_BUFFER, GLintptr(mirror.from * vertexBytes),
+                       GLsizeiptr((mirror.to - mirror.from) * vertexBytes),
+                       &mirror.values[mirror.from * mirror.size]);
   }
+  mirror.from = mirror.to = 0;
 }
 
 void Pipeline::draw(const State &state, GLenum mode, GLint first,
@@ -280,18 +305,18 @@ void Pipeline::draw(const State &state, GLenum mode, GLint first,
   const VertexArray &array = state.vertices;
   if (!array.enabled || array.pointer == nullptr || !linked()) return;
 
-  // The layer's program and buffer are the only ones: bound once.
+  // The layer's program and buffers are the only ones: bound once.
   if (!bound_) {
     es2_.UseProgram(program_);
-    es2_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
+    es2_.BindBuffer(GL_ARRAY_BUFFER, boundBuffer_ = normals_.buffer);
+    es2_.VertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, 0,
+                             nullptr);
+    es2_.EnableVertexAttribArray(kNormalAttribute);
     es2_.EnableVertexAttribArray(kPositionAttribute);
     bound_ = true;
   }
-  upload(array, first, count);
+  upload(state, first, count);
   setUniforms(state);
-  if (sent_.normal.differs(state.normal.data()))
-    es2_.VertexAttrib3f(kNormalAttribute, state.normal[0], state.normal[1],
-                        state.normal[2]);
   es2_.DrawArrays(mode, first, count);
 }
 

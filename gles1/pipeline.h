@@ -36,8 +36,7 @@ class Pipeline {
   // clang-format off
 #define GLES1_UNIFORMS(X) \
   X(modelview) X(projection) X(normalMatrix) X(lighting) X(normalizeNormal) \
-  X(normalScale) X(color) X(sceneColor) X(materialAmbient) \
-  X(materialDiffuse) X(materialSpecular) X(shininess) X(lightOn) \
+  X(normalScale) X(color) X(material) X(lightOn) \
   X(lightAmbient) X(lightDiffuse) X(lightSpecular) X(lightPosition)
   // clang-format on
   struct Uniforms {
@@ -64,23 +63,27 @@ class Pipeline {
     Last<GLfloat, 16> modelview, projection;
     Last<GLfloat, 16> normalMatrixOf;  // the modelview it was made from
     Last<GLint, 1> lighting, normalizeNormal;
-    Last<GLfloat, 4> color, materialAmbient, materialDiffuse, materialSpecular;
-    Last<GLfloat, 3> sceneColor;
-    Last<GLfloat, 1> shininess, normalScale;
+    Last<GLfloat, 4> color;
+    Last<GLfloat, 4 * 4> material;
+    Last<GLfloat, 1> normalScale;
     Last<GLint, 8> lightOn;
     Last<GLfloat, 4 * 8> lightAmbient, lightDiffuse, lightSpecular,
         lightPosition;
-    Last<GLfloat, 3> normal;  // the normal attribute's
     // State::lightingChanges when the lights and materials were given.
     Last<unsigned, 1> lightingChanges;
   };
-  // The vertex array as the buffer holds it: which vertices it has, packed.
+  // What a buffer holds of each vertex (floats, packed): which vertices
+  // it has, and those changed since it was last given them.
   struct Mirror {
-    const void *pointer = nullptr;
-    size_t size = 0, stride = 0;
-    std::vector<char> known;  // one a vertex: 1 once it has been uploaded
-    std::vector<GLfloat> vertices;
+    GLuint buffer = 0;
+    size_t size = 0;          // floats a vertex
+    std::vector<char> known;  // one a vertex: 1 once it has been kept
+    std::vector<GLfloat> values;
     size_t uploaded = 0;  // vertices the buffer has room for
+    size_t from = 0, to = 0;
+    // Room for vertices up to end, then vertex i's floats at value.
+    void reach(size_t end);
+    void keep(size_t i, const void *value);
   };
 
   enum class Link { pending, done, failed };
@@ -88,16 +91,22 @@ class Pipeline {
   GLuint compile(GLenum type, const char *source);
   bool linked();
   void setUniforms(const State &state);
-  void upload(const VertexArray &array, GLint first, GLsizei count);
+  void upload(const State &state, GLint first, GLsizei count);
+  void send(Mirror &mirror);
 
   const Es2 &es2_;
   GLuint vertexShader_ = 0, fragmentShader_ = 0, program_ = 0;
   Link link_ = Link::pending;
-  GLuint buffer_ = 0;
   Uniforms uniforms_{};
   Sent sent_;
   bool bound_ = false;
-  Mirror mirror_;
+  GLuint boundBuffer_ = 0;
+  // The vertex array's positions, and the normal each vertex was drawn
+  // with: from a buffer, a frame that draws the same vertices with the
+  // same normals again makes no call for them.
+  const void *arrayPointer_ = nullptr;
+  size_t arrayStride_ = 0;
+  Mirror positions_, normals_;
 };
 
 }  // namespace gles1

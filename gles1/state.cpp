@@ -10,23 +10,6 @@ namespace {
 
 std::unique_ptr<State> currentState;
 
-// A driver call that does nothing and answers zero.
-template <typename Call>
-struct Nothing;
-template <typename Result, typename... Arguments>
-struct Nothing<Result (*)(Arguments...)> {
-  static Result call(Arguments...) { return Result(); }
-};
-
-// The calls of a layer with no context to draw with.
-Es2 noDriver() {
-  Es2 es2;
-#define GLES1_NOTHING(name) es2.name = &Nothing<decltype(es2.name)>::call;
-  GLES1_ES2_CALLS(GLES1_NOTHING)
-#undef GLES1_NOTHING
-  return es2;
-}
-
 // The driver's side of the state, given to a context that has none.
 void giveDriverState(const State &state) {
   const DriverState &driver = state.driver;

@@ -35,9 +35,10 @@ PROBE = """
   };
 })();
 """
-# A frame of the turning grey cube: one clear; per face (six), its normal
-# and its draw; the modelview matrix and the normal matrix made from it.
-TURNING_FRAME = {"clear": 1, "drawArrays": 6, "vertexAttrib3f": 6,
+# A frame of the turning grey cube: one clear; per face (six), its draw,
+# its normal already in a buffer as its vertices are; the modelview matrix
+# and the normal matrix made from it.
+TURNING_FRAME = {"clear": 1, "drawArrays": 6,
                  "uniformMatrix4fv": 1, "uniformMatrix3fv": 1}
 COUNTED_FRAMES = 20
 
