@@ -190,9 +190,12 @@ class NeighboursTest(SiteTestCase):
             if online:
                 self.browser.open(site.url + "other.html")
                 self.assertEqual(self.browser.driver.title, "Another page")
-            else:  # asked of the network, which has no server there now
-                with self.assertRaisesRegex(WebDriverException, "ERR_CONNECTION_REFUSED"):
+            else:  # the network's answer: an error page, or the browser's own
+                try:  # cache; another test's server may even have the port now
                     self.browser.open(site.url + "other.html")
+                except WebDriverException:
+                    pass
+                self.assertNotIn(self.browser.driver.title, (TITLE, NEW_TITLE))
 
     def test_the_site_keeps_to_its_own_page_and_caches_beside_others(self):
         site = serve_copy(self, os.environ["LIGHTING_SITE"])
