@@ -31,12 +31,27 @@ self.addEventListener('install', function(event) {
   }));
 });
 
+// Releases before this naming named their cache after the version alone:
+// such a cache is this site's when it holds this site's page.
+function isEarlierOwn(name) {
+  if (!/^[0-9a-f]{16}$/.test(name)) return Promise.resolve(false);
+  return caches.open(name).then(function(cache) {
+    return cache.match(kept[0]);
+  }).then(Boolean);
+}
+
+function isOwnOther(name) {
+  if (name === cacheName) return Promise.resolve(false);
+  return name.indexOf(prefix) === 0 ? Promise.resolve(true) :
+                                      isEarlierOwn(name);
+}
+
 self.addEventListener('activate', function(event) {
   event.waitUntil(caches.keys().then(function(names) {
-    return Promise.all(names.filter(function(name) {
-      return name.indexOf(prefix) === 0 && name !== cacheName;
-    }).map(function(name) {
-      return caches.delete(name);
+    return Promise.all(names.map(function(name) {
+      return isOwnOther(name).then(function(own) {
+        return own && caches.delete(name);
+      });
     }));
   }).then(function() {
     return self.clients.claim();

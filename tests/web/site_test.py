@@ -175,6 +175,19 @@ READ_OTHER_CACHE = f"""
     }});"""
 
 
+# Caches named as the site's releases before named theirs, after the
+# version alone: one holding the site's page, one another app's.
+EARLIER_OWN = "0123456789abcdef"
+EARLIER_OTHER = "fedcba9876543210"
+
+
+def keep_as_earlier_release(name, page):
+    return f"""
+        return caches.open('{name}').then(function (cache) {{
+          return cache.put('{page}', new Response('an earlier page'));
+        }}).then(function () {{ return true; }});"""
+
+
 class NeighboursTest(SiteTestCase):
     def caches(self):
         return set(self.browser.js("return caches.keys();"))
@@ -204,12 +217,20 @@ class NeighboursTest(SiteTestCase):
             f.write(OTHER_PAGE)
         self.browser.open(site.url + "other.html")
         self.assertTrue(self.browser.js(KEEP_OTHER_CACHE))
+        # What a release before kept: its cache named after its version
+        # alone, holding the page; and another app's cache named alike.
+        self.assertTrue(self.browser.js(keep_as_earlier_release(EARLIER_OWN, site.url)))
+        self.assertTrue(self.browser.js(keep_as_earlier_release(
+            EARLIER_OTHER, site.url + "another-app/")))
         self.visit(site.url + "second/")
-        second = self.caches() - {OTHER_CACHE}
+        second = self.caches() - {OTHER_CACHE, EARLIER_OWN, EARLIER_OTHER}
         self.assertTrue(second, "the second copy keeps nothing")
 
         self.visit(site.url)
         self.assert_neighbours_kept(second, "after a visit")
+        wait_for(lambda: EARLIER_OWN not in self.caches(), "the earlier release's cache to go")
+        self.assertIn(EARLIER_OTHER, self.caches())
+        second |= {EARLIER_OTHER}
         first = self.caches() - second - {OTHER_CACHE}
         self.assertEqual(len(first), 1, "the site's own cache")
         self.assert_other_page_is_not_the_cube(site, "after a visit")
