@@ -5,6 +5,7 @@
 // window of their own; a launcher's token brings the window forward where
 // the compositor honours one (sway, set to focus on activation).
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstddef>
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include "desktop.h"
 #include "image.h"
 #include "launcher.h"
+#include "platform/wayland/registry_lookup.h"
+#include "platform/window_class.h"
 #include "process.h"
 #include "program_checks.h"
 #include "program_driver.h"
@@ -134,6 +137,24 @@ TEST_F(NativeSingleInstanceTest, ASecondStartEndsWith0AndOpensNoWindow) {
   if (onSway()) {
     EXPECT_EQ(swayWindows(), 1) << swayTree();
   }
+}
+
+// Asked as a later start asks, through the registry on this compositor,
+// the window answers once its activation request is out, rather than
+// leaving the start to wait for its answer in vain.
+TEST_F(NativeSingleInstanceTest, TheWindowAnswersALaterStartsRequest) {
+  const std::unique_ptr<Process> first = start();
+  ASSERT_TRUE(waitForCube()) << said();
+  for (const std::string &variable : desktop_->programEnvironment()) {
+    const size_t equals = variable.find('=');
+    setenv(variable.substr(0, equals).c_str(),
+           variable.substr(equals + 1).c_str(), 1);
+  }
+  const HWND window = findRegisteredWindow(kToolkitWindowClassW, nullptr);
+  ASSERT_NE(window, nullptr) << "the window is not in the registry";
+  EXPECT_TRUE(bringRegisteredWindowForward(
+      reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(window) | 0x01)))
+      << "no answer; the program said: " << said();
 }
 
 TEST_F(NativeSingleInstanceTest, FiveStartsAtOnceOpenOneWindow) {
