@@ -180,8 +180,16 @@ TEST_F(NativeSingleInstanceTest, FiveStartsAtOnceOpenOneWindow) {
 // A launcher's window over the program's takes a key and hands its token
 // to a start: the program's window is the focused one once it ends, or,
 // for a first start, once it shows.
-class NativeActivationTest : public NativeSingleInstanceTest,
-                             public testing::WithParamInterface<bool> {
+struct ActivationCase {
+  const char *name;
+  bool secondStart;
+  const char *variable;  // where the launcher puts its token
+};
+void PrintTo(const ActivationCase &c, std::ostream *out) { *out << c.name; }
+
+class NativeActivationTest
+    : public NativeSingleInstanceTest,
+      public testing::WithParamInterface<ActivationCase> {
  protected:
   void SetUp() override {
     if (desktopKindUnderTest() != DesktopKind::swayNative)
@@ -191,7 +199,7 @@ class NativeActivationTest : public NativeSingleInstanceTest,
 };
 
 TEST_P(NativeActivationTest, ALaunchersTokenFocusesTheWindow) {
-  const bool secondStart = GetParam();
+  const bool secondStart = GetParam().secondStart;
   std::unique_ptr<Process> first;
   if (secondStart) {
     first = start();
@@ -208,7 +216,7 @@ TEST_P(NativeActivationTest, ALaunchersTokenFocusesTheWindow) {
   const std::string token = launcher.tokenForAKeyPress(*desktop_->screen());
   ASSERT_NE(token, "") << "no token for a key press";
   const std::unique_ptr<Process> started =
-      start({"XDG_ACTIVATION_TOKEN=" + token});
+      start({std::string(GetParam().variable) + "=" + token});
   if (secondStart) {
     EXPECT_EQ(ended(*started), std::optional<int>(0)) << said();
   } else {
@@ -217,10 +225,16 @@ TEST_P(NativeActivationTest, ALaunchersTokenFocusesTheWindow) {
   EXPECT_TRUE(waitUntil([&] { return swayFocusesTheProgram(); })) << swayTree();
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, NativeActivationTest,
-                         testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool> &info) {
-                           return info.param ? "SecondStart" : "FirstStart";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Starts, NativeActivationTest,
+    testing::Values(ActivationCase{"FirstStart", false, "XDG_ACTIVATION_TOKEN"},
+                    ActivationCase{"FirstStartWithAStartupId", false,
+                                   "DESKTOP_STARTUP_ID"},
+                    ActivationCase{"SecondStart", true, "XDG_ACTIVATION_TOKEN"},
+                    ActivationCase{"SecondStartWithAStartupId", true,
+                                   "DESKTOP_STARTUP_ID"}),
+    [](const testing::TestParamInfo<ActivationCase> &info) {
+      return info.param.name;
+    });
 
 }  // namespace
