@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/window_class.h"
+#include "platform/x11/launch.h"
 #include "toolkit.h"
 #include "window_registry.h"
 #include "xdg-activation-v1-client-protocol.h"
@@ -45,13 +46,13 @@ void registerWindow() {
   releaseStartLock();  // the window is there for the next start to find
 }
 
+// The process entry has taken DESKTOP_STARTUP_ID out of the environment
+// by now (launch.h): the launch's id is its value.
 void activateWithLaunchersToken() {
-  const char *names[] = {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"};
-  std::string token;
-  for (const char *name : names)
-    if (const char *value = std::getenv(name); token.empty() && value)
-      token = value;
-  for (const char *name : names) unsetenv(name);  // not for children
+  const char *given = std::getenv("XDG_ACTIVATION_TOKEN");
+  const std::string token = given && given[0] != '\0' ? given : launchId();
+  unsetenv("XDG_ACTIVATION_TOKEN");  // not for children
+  unsetenv("DESKTOP_STARTUP_ID");
   activate(token);
 }
 
