@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The compositor's globals the toolkit binds: the compositor, shared
 // memory (the menu's pixels), the first seat, the xdg shell and, where
-// offered, server-side decorations.
+// offered, server-side decorations and activation.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "backend_choice.h"
 #include "toolkit.h"
+#include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -44,6 +45,9 @@ void global(void *, wl_registry *registry, uint32_t name, const char *interface,
                          zxdg_decoration_manager_v1_interface.name) == 0) {
     t.decorations = bind<zxdg_decoration_manager_v1>(
         registry, name, zxdg_decoration_manager_v1_interface, version, 1);
+  } else if (std::strcmp(interface, xdg_activation_v1_interface.name) == 0) {
+    t.activation = bind<xdg_activation_v1>(
+        registry, name, xdg_activation_v1_interface, version, 1);
   }
 }
 

@@ -15,7 +15,8 @@ namespace {
 void lost() { toolkitFailure("the Wayland compositor closed the connection"); }
 
 // Reads what has come, waiting up to `timeout` ms (-1: for ever) when
-// nothing has, and dispatches it.
+// nothing has, and dispatches it; answers a later start's request to come
+// forward.
 void takeEvents(int timeout) {
   Toolkit &t = toolkit();
   while (wl_display_prepare_read(t.connection) != 0)
@@ -24,13 +25,15 @@ void takeEvents(int timeout) {
     wl_display_cancel_read(t.connection);
     lost();
   }
-  pollfd readable{wl_display_get_fd(t.connection), POLLIN, 0};
-  if (poll(&readable, 1, timeout) > 0) {
+  pollfd readable[] = {{wl_display_get_fd(t.connection), POLLIN, 0},
+                       {t.registryListening, POLLIN, 0}};  // <0: ignored
+  if (poll(readable, 2, timeout) > 0 && readable[0].revents != 0) {
     if (wl_display_read_events(t.connection) < 0) lost();
   } else {
     wl_display_cancel_read(t.connection);
   }
   if (wl_display_dispatch_pending(t.connection) < 0) lost();
+  if (readable[1].revents & POLLIN) answerForegroundRequests();
 }
 
 }  // namespace
@@ -52,6 +55,10 @@ void runMainLoop() {
     if (t.redisplay && t.display != nullptr) {
       t.redisplay = false;
       t.display();
+      if (!t.mapped) {
+        t.mapped = true;  // its first frame is committed
+        activateWithLaunchersToken();
+      }
     }
     if (t.idle != nullptr) t.idle();
   }

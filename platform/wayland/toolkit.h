@@ -16,6 +16,7 @@ struct xdg_surface;
 struct xdg_toplevel;
 struct xdg_popup;
 struct zxdg_decoration_manager_v1;
+struct xdg_activation_v1;
 struct wl_egl_window;
 struct xkb_context;
 struct xkb_keymap;
@@ -49,6 +50,7 @@ struct Toolkit {
   wl_seat *seat = nullptr;
   xdg_wm_base *shell = nullptr;
   zxdg_decoration_manager_v1 *decorations = nullptr;
+  xdg_activation_v1 *activation = nullptr;  // nullptr: not offered
 
   // The window (window.cpp) and its GL surface (gl_surface.cpp).
   wl_surface *surface = nullptr;
@@ -62,6 +64,9 @@ struct Toolkit {
   int pendingWidth = 0, pendingHeight = 0;  // 0: the toolkit's choice
   int scale = 1;                            // buffer pixels per unit
   bool configured = false;
+  bool mapped = false;         // its first frame committed
+  bool active = false;         // xdg_toplevel's activated state
+  int registryListening = -1;  // window_registry.h; -1: not registered
   bool needsReshape = true;
   bool redisplay = true;
   wl_event_queue *frameQueue = nullptr;
@@ -117,5 +122,9 @@ void closeMenu();
 bool menuOpen();
 void menuPointerMoved();
 void menuButton(bool pressed);
+// activation.cpp: single instance and launch feedback.
+void registerWindow();              // once first configured
+void activateWithLaunchersToken();  // once mapped
+void answerForegroundRequests();    // when registryListening is readable
 // main_loop.cpp
 [[noreturn]] void runMainLoop();

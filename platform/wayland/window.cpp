@@ -4,9 +4,10 @@
 // by the compositor where it offers to. Its size comes with each
 // configure; closing it ends the program with status 0, as on X11.
 #include <cstdlib>
+#include <cstring>
 
-#include "platform/backend.h"
 #include "toolkit.h"
+#include "window_registry.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -25,16 +26,25 @@ void surfaceConfigured(void *, xdg_surface *shellSurface, uint32_t serial) {
   t.redisplay = true;  // every configure needs a new frame committed
   if (!t.configured) {
     t.configured = true;
-    releaseStartLock();  // the window is there for the next start to find
+    registerWindow();
   }
 }
 const xdg_surface_listener kSurfaceListener = {surfaceConfigured};
 
 void toplevelConfigured(void *, xdg_toplevel *, int32_t width, int32_t height,
-                        wl_array *) {
+                        wl_array *states) {
   Toolkit &t = toolkit();
   t.pendingWidth = width;
   t.pendingHeight = height;
+  bool active = false;
+  for (size_t at = 0; at + sizeof(uint32_t) <= states->size;
+       at += sizeof(uint32_t)) {
+    uint32_t state;
+    std::memcpy(&state, static_cast<char *>(states->data) + at, sizeof state);
+    active = active || state == XDG_TOPLEVEL_STATE_ACTIVATED;
+  }
+  if (active && !t.active) noteToolkitWindowActive();  // found first now
+  t.active = active;
 }
 
 void toplevelClosed(void *, xdg_toplevel *) { std::exit(0); }
