@@ -77,6 +77,10 @@ X11Session::Rect drawnPart(const Image &image, const X11Session::Rect &area) {
 
 class NativeWaylandTest : public testing::Test {
  protected:
+  NativeWaylandTest() : NativeWaylandTest(kWidth, kHeight) {}
+  // The outputs are sized by the Xvfb they are shown on (desktop.h).
+  NativeWaylandTest(int width, int height) : server_(width, height) {}
+
   void SetUp() override {
     ASSERT_NE(server_.display(), "") << "Xvfb did not start";
     const std::optional<DesktopKind> kind = desktopKindUnderTest();
@@ -187,7 +191,26 @@ class NativeWaylandTest : public testing::Test {
   int middleX() const { return cube_.x + cube_.width / 2; }
   int middleY() const { return cube_.y + cube_.height / 2; }
 
-  Xvfb server_{kWidth, kHeight};
+  // Until the cube is drawn in the middle of the `area` of the output, as
+  // tall as a third of it at least.
+  bool waitForCubeCentredIn(const X11Session::Rect &area) const {
+    X11Session::Rect cube;
+    const bool centred = waitUntil([&] {
+      cube = drawnPart(screen().grab(), area);
+      return std::abs(cube.x + cube.width / 2 - (area.x + area.width / 2)) <
+                 area.width / 20 &&
+             std::abs(cube.y + cube.height / 2 - (area.y + area.height / 2)) <
+                 area.height / 20 &&
+             cube.height > area.height / 3;
+    });
+    if (!centred) saveForLooking(screen().grab(), "output");
+    EXPECT_TRUE(centred) << "the cube is at " << cube.x << ", " << cube.y
+                         << ", " << cube.width << " x " << cube.height
+                         << "; the program said: " << said();
+    return centred;
+  }
+
+  Xvfb server_;
   ScratchDirectory scratch_;
   std::unique_ptr<Desktop> desktop_;  // gone before its server
   std::unique_ptr<Process> program_;  // and the program before it
@@ -204,16 +227,26 @@ TEST_F(NativeWaylandTest, OpensItsWindowWithTheLitCube) {
 // reshaped to each size the compositor gives, in buffer pixels.
 TEST_F(NativeWaylandTest, FillsTheOutputItIsGiven) {
   ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
-  X11Session::Rect cube;
-  const bool centred = waitUntil([&] {
-    cube = drawnPart(screen().grab(), {0, 0, kWidth, kHeight});
-    return std::abs(cube.x + cube.width / 2 - kWidth / 2) < kWidth / 20 &&
-           std::abs(cube.y + cube.height / 2 - kHeight / 2) < kHeight / 20 &&
-           cube.height > kHeight / 3;
-  });
-  if (!centred) saveForLooking(screen().grab(), "output");
-  EXPECT_TRUE(centred) << "the cube is at " << cube.x << ", " << cube.y << ", "
-                       << cube.width << " x " << cube.height;
+  waitForCubeCentredIn({0, 0, kWidth, kHeight});
+}
+
+// An output narrower than the program's own first size (300 x 300), as a
+// handheld's 240 x 320: the window's first buffer is already of the size
+// the compositor gives (weston's kiosk shell ends a client whose buffer is
+// larger than its fullscreen size).
+class NativeSmallOutputTest : public NativeWaylandTest {
+ protected:
+  static constexpr int kSmallWidth = 240, kSmallHeight = 320;
+  // weston's output is the Xvfb's screen less 8 each way (desktop.h).
+  NativeSmallOutputTest()
+      : NativeWaylandTest(kSmallWidth + 8, kSmallHeight + 8) {}
+};
+
+TEST_F(NativeSmallOutputTest, ShowsTheLitCubeInTheWholeOutput) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  const Image image = screen().grab();
+  waitForCubeCentredIn({0, 0, image.width, image.height});
+  EXPECT_EQ(program_->wait(0ms), std::nullopt) << said();
 }
 
 TEST_F(NativeWaylandTest, UpEndsTheProgramWithStatus0) {
@@ -362,6 +395,18 @@ TEST_F(NativeSwayTest, ListsAnXdgToplevelNamedForTheDesktopEntry) {
             std::string::npos)
       << views;
   EXPECT_NE(views.find("\"shell\": \"xdg_shell\""), std::string::npos);
+}
+
+// A floating window resized by the compositor once it is mapped: the
+// cube is drawn again in the middle of the new size.
+TEST_F(NativeSwayTest, DrawsTheCubeAnewAtTheSizeItIsResizedTo) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  const Finished resized = swaymsg({"[app_id=io.github.lighting_demo.Lighting]",
+                                    "floating enable, resize set 360 200, "
+                                    "move position 20 20"});
+  ASSERT_EQ(resized.status, 0) << resized.errors << resized.output;
+  // Within sway's frame: its borders and title bar are a few pixels.
+  waitForCubeCentredIn({20, 20, 360, 240});
 }
 
 // Closing the window from the compositor, as its close button or a key
