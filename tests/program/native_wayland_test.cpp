@@ -242,7 +242,7 @@ class NativeSmallOutputTest : public NativeWaylandTest {
       : NativeWaylandTest(kSmallWidth + 8, kSmallHeight + 8) {}
 };
 
-TEST_F(NativeSmallOutputTest, ShowsTheLitCubeInTheWholeOutput) {
+TEST_F(NativeSmallOutputTest, ShowsTheLitCubeInItsMiddle) {
   ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
   const Image image = screen().grab();
   waitForCubeCentredIn({0, 0, image.width, image.height});
