@@ -263,8 +263,9 @@ TEST_F(NativeWaylandTest, UpEndsTheProgramWithStatus0) {
   expectEnd(0);
 }
 
-// How a hand chooses from the menu: the gestures of the X11 side too.
-enum class Gesture { clickThenClick, pressDragRelease };
+// How a hand chooses from the menu: the gestures of the X11 side too, and
+// a finger's taps, as the left button (where the hand has touch: kwin).
+enum class Gesture { clickThenClick, pressDragRelease, tapThenTap };
 
 struct MenuCase {
   const char *name;
@@ -282,8 +283,10 @@ TEST_P(NativeMenuTest, ChoosesTheEntryUnderThePointer) {
   const int x = middleX(), y = middleY();
   if (c.gesture == Gesture::clickThenClick)
     screen().click(x, y);
-  else
+  else if (c.gesture == Gesture::pressDragRelease)
     screen().pressButton(x, y);
+  else if (!screen().tap(x, y))
+    GTEST_SKIP() << "the desktop's hand has no touch";
   const std::optional<X11Session::Rect> menu = waitForMenuAt(x, y);
   ASSERT_TRUE(menu) << "no menu opened at the press";
   EXPECT_GT(menu->width, 60);
@@ -292,8 +295,10 @@ TEST_P(NativeMenuTest, ChoosesTheEntryUnderThePointer) {
   screen().movePointer(entryX, entryY);
   if (c.gesture == Gesture::clickThenClick)
     screen().click(entryX, entryY);
-  else
+  else if (c.gesture == Gesture::pressDragRelease)
     screen().releaseButton(entryX, entryY);
+  else
+    screen().tap(entryX, entryY);
   if (c.entry == 1) {
     expectEnd(0);
     return;
@@ -309,7 +314,9 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"PressDragReleaseOnColorMaterial", Gesture::pressDragRelease,
                  0},
         MenuCase{"ClickThenClickOnQuit", Gesture::clickThenClick, 1},
-        MenuCase{"PressDragReleaseOnQuit", Gesture::pressDragRelease, 1}),
+        MenuCase{"PressDragReleaseOnQuit", Gesture::pressDragRelease, 1},
+        MenuCase{"TapThenTapOnColorMaterial", Gesture::tapThenTap, 0},
+        MenuCase{"TapThenTapOnQuit", Gesture::tapThenTap, 1}),
     [](const testing::TestParamInfo<MenuCase> &info) {
       return info.param.name;
     });
