@@ -66,7 +66,7 @@ std::string nameOf(DesktopKind kind) {
 
 bool isNativeWayland(DesktopKind kind) {
   return kind == DesktopKind::westonNative || kind == DesktopKind::swayNative ||
-         kind == DesktopKind::mutterNative;
+         kind == DesktopKind::mutterNative || kind == DesktopKind::kwinNative;
 }
 
 std::optional<DesktopKind> desktopKindUnderTest() {

@@ -89,8 +89,11 @@ void createWindow(const char *title) {
         decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
   }
   wl_surface_commit(t.surface);  // no buffer yet: asks for a configure
-  createGlSurface();
   while (!t.configured)
     if (wl_display_dispatch(t.connection) < 0)
       toolkitFailure("the Wayland compositor closed the connection");
+  // Made at the size configured: Mesa's software path keeps a window's
+  // first size for its first frames, and a kiosk shell ends a client whose
+  // buffer is larger than the output.
+  createGlSurface();
 }

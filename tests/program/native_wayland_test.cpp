@@ -77,6 +77,10 @@ X11Session::Rect drawnPart(const Image &image, const X11Session::Rect &area) {
 
 class NativeWaylandTest : public testing::Test {
  protected:
+  NativeWaylandTest() : NativeWaylandTest(kWidth, kHeight) {}
+  // The outputs are sized by the Xvfb they are shown on (desktop.h).
+  NativeWaylandTest(int width, int height) : server_(width, height) {}
+
   void SetUp() override {
     ASSERT_NE(server_.display(), "") << "Xvfb did not start";
     const std::optional<DesktopKind> kind = desktopKindUnderTest();
@@ -187,7 +191,26 @@ class NativeWaylandTest : public testing::Test {
   int middleX() const { return cube_.x + cube_.width / 2; }
   int middleY() const { return cube_.y + cube_.height / 2; }
 
-  Xvfb server_{kWidth, kHeight};
+  // Until the cube is drawn in the middle of the `area` of the output, as
+  // tall as a third of it at least.
+  bool waitForCubeCentredIn(const X11Session::Rect &area) const {
+    X11Session::Rect cube;
+    const bool centred = waitUntil([&] {
+      cube = drawnPart(screen().grab(), area);
+      return std::abs(cube.x + cube.width / 2 - (area.x + area.width / 2)) <
+                 area.width / 20 &&
+             std::abs(cube.y + cube.height / 2 - (area.y + area.height / 2)) <
+                 area.height / 20 &&
+             cube.height > area.height / 3;
+    });
+    if (!centred) saveForLooking(screen().grab(), "output");
+    EXPECT_TRUE(centred) << "the cube is at " << cube.x << ", " << cube.y
+                         << ", " << cube.width << " x " << cube.height
+                         << "; the program said: " << said();
+    return centred;
+  }
+
+  Xvfb server_;
   ScratchDirectory scratch_;
   std::unique_ptr<Desktop> desktop_;  // gone before its server
   std::unique_ptr<Process> program_;  // and the program before it
@@ -204,16 +227,26 @@ TEST_F(NativeWaylandTest, OpensItsWindowWithTheLitCube) {
 // reshaped to each size the compositor gives, in buffer pixels.
 TEST_F(NativeWaylandTest, FillsTheOutputItIsGiven) {
   ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
-  X11Session::Rect cube;
-  const bool centred = waitUntil([&] {
-    cube = drawnPart(screen().grab(), {0, 0, kWidth, kHeight});
-    return std::abs(cube.x + cube.width / 2 - kWidth / 2) < kWidth / 20 &&
-           std::abs(cube.y + cube.height / 2 - kHeight / 2) < kHeight / 20 &&
-           cube.height > kHeight / 3;
-  });
-  if (!centred) saveForLooking(screen().grab(), "output");
-  EXPECT_TRUE(centred) << "the cube is at " << cube.x << ", " << cube.y << ", "
-                       << cube.width << " x " << cube.height;
+  waitForCubeCentredIn({0, 0, kWidth, kHeight});
+}
+
+// An output narrower than the program's own first size (300 x 300), as a
+// handheld's 240 x 320: the window's first buffer is already of the size
+// the compositor gives (weston's kiosk shell ends a client whose buffer is
+// larger than its fullscreen size).
+class NativeSmallOutputTest : public NativeWaylandTest {
+ protected:
+  static constexpr int kSmallWidth = 240, kSmallHeight = 320;
+  // weston's output is the Xvfb's screen less 8 each way (desktop.h).
+  NativeSmallOutputTest()
+      : NativeWaylandTest(kSmallWidth + 8, kSmallHeight + 8) {}
+};
+
+TEST_F(NativeSmallOutputTest, ShowsTheLitCubeInItsMiddle) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  const Image image = screen().grab();
+  waitForCubeCentredIn({0, 0, image.width, image.height});
+  EXPECT_EQ(program_->wait(0ms), std::nullopt) << said();
 }
 
 TEST_F(NativeWaylandTest, UpEndsTheProgramWithStatus0) {
@@ -230,8 +263,9 @@ TEST_F(NativeWaylandTest, UpEndsTheProgramWithStatus0) {
   expectEnd(0);
 }
 
-// How a hand chooses from the menu: the gestures of the X11 side too.
-enum class Gesture { clickThenClick, pressDragRelease };
+// How a hand chooses from the menu: the gestures of the X11 side too, and
+// a finger's taps, as the left button (where the hand has touch: kwin).
+enum class Gesture { clickThenClick, pressDragRelease, tapThenTap };
 
 struct MenuCase {
   const char *name;
@@ -249,8 +283,10 @@ TEST_P(NativeMenuTest, ChoosesTheEntryUnderThePointer) {
   const int x = middleX(), y = middleY();
   if (c.gesture == Gesture::clickThenClick)
     screen().click(x, y);
-  else
+  else if (c.gesture == Gesture::pressDragRelease)
     screen().pressButton(x, y);
+  else if (!screen().tap(x, y))
+    GTEST_SKIP() << "the desktop's hand has no touch";
   const std::optional<X11Session::Rect> menu = waitForMenuAt(x, y);
   ASSERT_TRUE(menu) << "no menu opened at the press";
   EXPECT_GT(menu->width, 60);
@@ -259,8 +295,10 @@ TEST_P(NativeMenuTest, ChoosesTheEntryUnderThePointer) {
   screen().movePointer(entryX, entryY);
   if (c.gesture == Gesture::clickThenClick)
     screen().click(entryX, entryY);
-  else
+  else if (c.gesture == Gesture::pressDragRelease)
     screen().releaseButton(entryX, entryY);
+  else
+    screen().tap(entryX, entryY);
   if (c.entry == 1) {
     expectEnd(0);
     return;
@@ -276,7 +314,9 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"PressDragReleaseOnColorMaterial", Gesture::pressDragRelease,
                  0},
         MenuCase{"ClickThenClickOnQuit", Gesture::clickThenClick, 1},
-        MenuCase{"PressDragReleaseOnQuit", Gesture::pressDragRelease, 1}),
+        MenuCase{"PressDragReleaseOnQuit", Gesture::pressDragRelease, 1},
+        MenuCase{"TapThenTapOnColorMaterial", Gesture::tapThenTap, 0},
+        MenuCase{"TapThenTapOnQuit", Gesture::tapThenTap, 1}),
     [](const testing::TestParamInfo<MenuCase> &info) {
       return info.param.name;
     });
@@ -362,6 +402,18 @@ TEST_F(NativeSwayTest, ListsAnXdgToplevelNamedForTheDesktopEntry) {
             std::string::npos)
       << views;
   EXPECT_NE(views.find("\"shell\": \"xdg_shell\""), std::string::npos);
+}
+
+// A floating window resized by the compositor once it is mapped: the
+// cube is drawn again in the middle of the new size.
+TEST_F(NativeSwayTest, DrawsTheCubeAnewAtTheSizeItIsResizedTo) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  const Finished resized = swaymsg({"[app_id=io.github.lighting_demo.Lighting]",
+                                    "floating enable, resize set 360 200, "
+                                    "move position 20 20"});
+  ASSERT_EQ(resized.status, 0) << resized.errors << resized.output;
+  // Within sway's frame: its borders and title bar are a few pixels.
+  waitForCubeCentredIn({20, 20, 360, 240});
 }
 
 // Closing the window from the compositor, as its close button or a key
