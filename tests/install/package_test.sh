@@ -53,9 +53,18 @@ case $architecture in
   *) echo "no control-flow check for $architecture" >&2; exit 1 ;;
 esac
 options=()
+# hardening-check's control-flow check reads x86-64's note with the host's
+# objdump; arm64's note is read here.
+[[ "$architecture" == arm64 ]] && options+=(--nocfprotection)
 start_files=$("$compiler" -print-file-name=Scrt1.o)
-if ! readelf -n "$start_files" | grep "$note" >/dev/null; then
-  options+=(--nocfprotection)
+if readelf -n "$start_files" | grep "$note" >/dev/null; then
+  if [[ "$architecture" == arm64 ]] &&
+    ! readelf -n "$program" | grep "$note" >/dev/null; then
+    echo "control-flow protection: no $note note in the program" >&2
+    verdict=1
+  fi
+else
+  [[ "$architecture" == arm64 ]] || options+=(--nocfprotection)
   disassembly=$("$objdump" -d "$program")
   for instruction in "${instructions[@]}"; do
     if grep -w "$instruction" <<<"$disassembly" >/dev/null; then
