@@ -23,8 +23,7 @@ class ExitCodeTest : public WineTest,
 TEST_P(ExitCodeTest, ReadsTheCodeWindowsSaw) {
   const ExitCase &c = GetParam();
   // Wine's own cmd, which ends with the code asked.
-  const std::string cmd =
-      (prefix_.path() / "drive_c/windows/system32/cmd.exe").string();
+  const std::string cmd = "C:\\windows\\system32\\cmd.exe";
   const std::vector<std::string> arguments = {"/c", "exit",
                                               std::to_string(c.code)};
   std::vector<std::string> preload;

@@ -81,16 +81,18 @@ class WineTest : public ::testing::Test {
     return run(windowsProgramPath(), arguments, gate);
   }
 
-  // As run, through tests/windows/'s exit_code_launcher: its wait() gives
-  // the exit code Windows saw, for the tests that check how it ended
-  // (Wine's server may kill a program still ending on the Linux side,
-  // 137, though Windows saw 0). Extra environment entries ("NAME=VALUE")
-  // if given.
+  // As run, the program given by its Windows path (WinePrefix::windowsPath
+  // for a file of the host), through tests/windows/'s exit_code_launcher:
+  // its wait() gives the exit code Windows saw, for the tests that check
+  // how it ended (Wine's server may kill a program still ending on the
+  // Linux side, 137, though Windows saw 0). Extra environment entries
+  // ("NAME=VALUE") if given.
   std::unique_ptr<Process> runChecked(
-      const std::string &program, const std::vector<std::string> &arguments,
+      const std::string &windowsProgram,
+      const std::vector<std::string> &arguments,
       const StartGate *gate = nullptr,
       const std::vector<std::string> &environment = {}) {
-    std::vector<std::string> argv = {WinePrefix::windowsPath(program)};
+    std::vector<std::string> argv = {windowsProgram};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> entries = prefix_.environment();
     entries.insert(entries.end(), environment.begin(), environment.end());
@@ -104,7 +106,8 @@ class WineTest : public ::testing::Test {
   std::unique_ptr<Process> startChecked(
       const std::vector<std::string> &arguments = {},
       const StartGate *gate = nullptr) {
-    return runChecked(windowsProgramPath(), arguments, gate);
+    return runChecked(WinePrefix::windowsPath(windowsProgramPath()), arguments,
+                      gate);
   }
 
   // A Windows program run to its end under Wine, on the test's server,
