@@ -41,7 +41,7 @@ class Process {
           const std::string &errorFile = "",
           const std::vector<std::string> &environment = {},
           const StartGate *gate = nullptr);
-  ~Process();
+  virtual ~Process();
   Process(const Process &) = delete;
   Process &operator=(const Process &) = delete;
 
@@ -49,7 +49,7 @@ class Process {
 
   // The exit status (128 + signal for a signal), or nothing while it runs
   // past the timeout.
-  std::optional<int> wait(std::chrono::milliseconds timeout);
+  virtual std::optional<int> wait(std::chrono::milliseconds timeout);
 
   // Asks it to end (SIGTERM), kills it if it has not within the grace
   // time, and reaps it.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <system_error>
 
 #include "process.h"
@@ -106,4 +107,37 @@ std::string WinePrefix::windowsPath(const fs::path &host) {
   std::string path = "Z:" + fs::absolute(host).string();
   std::replace(path.begin(), path.end(), '/', '\\');
   return path;
+}
+
+namespace {
+
+// The loader, the launcher and its code file, then the program's argv.
+std::vector<std::string> throughLauncher(const std::string &launcher,
+                                         const fs::path &codeFile,
+                                         const std::vector<std::string> &argv) {
+  std::vector<std::string> command = {wineLoader(), launcher,
+                                      WinePrefix::windowsPath(codeFile)};
+  command.insert(command.end(), argv.begin(), argv.end());
+  return command;
+}
+
+}  // namespace
+
+WindowsProcess::WindowsProcess(const std::string &launcher,
+                               const fs::path &codeFile,
+                               const std::vector<std::string> &argv,
+                               const std::string &display,
+                               const std::vector<std::string> &environment,
+                               const StartGate *gate)
+    : Process(throughLauncher(launcher, codeFile, argv), display, "",
+              environment, gate),
+      codeFile_(codeFile) {}
+
+std::optional<int> WindowsProcess::wait(std::chrono::milliseconds timeout) {
+  const std::optional<int> ended = Process::wait(timeout);
+  if (!ended) return ended;
+  std::ifstream file(codeFile_);
+  unsigned long code = 0;
+  if (file >> code) return int(code);
+  return ended;
 }

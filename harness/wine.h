@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "process.h"
+
 // Wine's 64-bit loader and its server; empty when Wine is not installed.
 std::string wineLoader();
 std::string wineServer();
@@ -52,4 +54,25 @@ class WinePrefix {
 
  private:
   std::filesystem::path path_;
+};
+
+// A Windows program under Wine started through tests/windows/'s
+// exit_code_launcher (its Windows path given), which writes the program's
+// exit code, as Windows saw it, to the code file: wait() gives that code
+// once the launcher has ended. Wine's server kills a process whose Linux
+// side still runs a while after its last Windows thread ended (137), so
+// the launcher's own status is taken only where it wrote no code.
+class WindowsProcess : public Process {
+ public:
+  WindowsProcess(const std::string &launcher,
+                 const std::filesystem::path &codeFile,
+                 const std::vector<std::string> &argv,
+                 const std::string &display,
+                 const std::vector<std::string> &environment,
+                 const StartGate *gate = nullptr);
+
+  std::optional<int> wait(std::chrono::milliseconds timeout) override;
+
+ private:
+  std::filesystem::path codeFile_;
 };

@@ -156,9 +156,8 @@ TEST_P(InstalledStartTest, OpensTheCubeAndASecondStartBringsItForward) {
   const Lines link = shortcut();
   ASSERT_EQ(link.size(), 3u) << "no Start menu shortcut";
   auto startInstalled = [&] {
-    return GetParam().fromShortcut
-               ? run("start", {"/wait", link[0][1]})
-               : run((onHost(folder) / "lighting.exe").string());
+    return GetParam().fromShortcut ? run("start", {"/wait", link[0][1]})
+                                   : runChecked(folder + "\\lighting.exe", {});
   };
   auto first = startInstalled();
   const Window window = waitForCube(*x_);

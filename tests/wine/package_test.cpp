@@ -60,7 +60,8 @@ TEST_F(PackageTest, RunsFromAFolderWithSpacesAndNonAsciiLetters) {
   ScratchDirectory scratch;
   const fs::path unpacked =
       unpackZip(scratch.path() / "Program Files" / kNonAsciiFolder);
-  auto program = run((unpacked / "lighting.exe").string());
+  auto program =
+      runChecked(WinePrefix::windowsPath(unpacked / "lighting.exe"), {});
   const Window window = x_->waitForWindow(kTitle);
   ASSERT_NE(window, None);
   EXPECT_TRUE(waitForGrey(*x_, window));

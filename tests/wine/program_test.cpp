@@ -54,7 +54,7 @@ class EndingTest : public WineTest,
 
 TEST_P(EndingTest, EndsWithStatusZero) {
   std::unique_ptr<Process> program;
-  const Window window = startAndWaitForCube(program);
+  const Window window = startAndWaitForCube(program, true);
   ASSERT_NE(window, None);
   switch (GetParam().ending) {
     case Ending::QuitEntry: {

@@ -25,7 +25,7 @@ TEST_F(WineSingleInstanceTest, ASecondStartBringsTheWindowForwardAndEnds) {
       waitUntil([&] { return foregroundWindow() == "Cover\tcover\n"; }, 20s))
       << "the cover did not come forward";
 
-  auto second = start({"a second start"});
+  auto second = startChecked({"a second start"});
   EXPECT_EQ(second->wait(20s), 0);
   EXPECT_EQ(foregroundWindow(), toolkitWindow);
   EXPECT_EQ(x_->windowsTitled(kTitle).size(), 1u);
@@ -39,7 +39,8 @@ class WineStartRoundTest : public WineSingleInstanceTest,
 // with 0. (Forward is the foreground window, which the test above asks.)
 TEST_P(WineStartRoundTest, OpensOneWindowAndTheOtherStartsEnd) {
   expectStartRoundsOpenOneWindow(
-      *x_, GetParam(), [&](StartGate *gate) { return start({}, gate); }, 30s);
+      *x_, GetParam(), [&](StartGate *gate) { return startChecked({}, gate); },
+      30s);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -81,6 +81,35 @@ class WineTest : public ::testing::Test {
     return run(windowsProgramPath(), arguments, gate);
   }
 
+  // As run, the program given by its Windows path (WinePrefix::windowsPath
+  // for a file of the host), through tests/windows/'s exit_code_launcher:
+  // its wait() gives the exit code Windows saw, for the tests that check
+  // how it ended (Wine's server may kill a program still ending on the
+  // Linux side, 137, though Windows saw 0). Extra environment entries
+  // ("NAME=VALUE") if given.
+  std::unique_ptr<Process> runChecked(
+      const std::string &windowsProgram,
+      const std::vector<std::string> &arguments,
+      const StartGate *gate = nullptr,
+      const std::vector<std::string> &environment = {}) {
+    std::vector<std::string> argv = {windowsProgram};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> entries = prefix_.environment();
+    entries.insert(entries.end(), environment.begin(), environment.end());
+    const std::filesystem::path codeFile =
+        prefix_.path().parent_path() /
+        ("exit-code-" + std::to_string(++codeFiles_));
+    return std::make_unique<WindowsProcess>(windowsTest("exit_code_launcher"),
+                                            codeFile, argv, server_.display(),
+                                            entries, gate);
+  }
+  std::unique_ptr<Process> startChecked(
+      const std::vector<std::string> &arguments = {},
+      const StartGate *gate = nullptr) {
+    return runChecked(WinePrefix::windowsPath(windowsProgramPath()), arguments,
+                      gate);
+  }
+
   // A Windows program run to its end under Wine, on the test's server,
   // with extra environment entries ("NAME=VALUE").
   Finished runToEnd(const std::string &program,
@@ -143,8 +172,11 @@ class WineTest : public ::testing::Test {
   // Starts the program and waits for its window to show the grey cube
   // (Wine's own start-up comes first: a few seconds on a loaded machine);
   // None, with the test failed, if it does not.
-  Window startAndWaitForCube(std::unique_ptr<Process> &program) {
-    program = start();
+  // Through the exit-code launcher if `checked` (the program's pid is
+  // then the launcher's).
+  Window startAndWaitForCube(std::unique_ptr<Process> &program,
+                             bool checked = false) {
+    program = checked ? startChecked() : start();
     return waitForCube(*x_);
   }
 
@@ -162,4 +194,5 @@ class WineTest : public ::testing::Test {
   WinePrefix prefix_;  // its Windows processes end before the server
   std::unique_ptr<Desktop> desktop_;
   std::unique_ptr<X11Session> x_;
+  int codeFiles_ = 0;  // made by runChecked
 };

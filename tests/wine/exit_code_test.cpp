@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// How a Windows program ended, as the Wine tests read it. Wine's server
+// kills (137) a process whose Linux side is still ending a while after its
+// last Windows thread has, as the program's is on a loaded machine; started
+// through tests/windows/'s exit_code_launcher, the code Windows saw is
+// read, a non-zero one as well as 0.
+#include "wine_fixture.h"
+
+namespace {
+
+struct ExitCase {
+  const char *name;
+  bool throughLauncher;
+  bool slowExit;  // the Linux side ends 1.5 s late (slow_exit.cpp)
+  int code;       // the Windows program's
+  int expected;   // what the test reads
+  friend void PrintTo(const ExitCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class ExitCodeTest : public WineTest,
+                     public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitCodeTest, ReadsTheCodeWindowsSaw) {
+  const ExitCase &c = GetParam();
+  // Wine's own cmd, which ends with the code asked.
+  const std::string cmd = "C:\\windows\\system32\\cmd.exe";
+  const std::vector<std::string> arguments = {"/c", "exit",
+                                              std::to_string(c.code)};
+  std::vector<std::string> preload;
+  if (c.slowExit) preload.push_back("LD_PRELOAD=" LIGHTING_SLOW_EXIT_LIBRARY);
+  std::unique_ptr<Process> program;
+  if (c.throughLauncher) {
+    program = runChecked(cmd, arguments, nullptr, preload);
+  } else {
+    std::vector<std::string> argv = {wineLoader(), cmd};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environment = prefix_.environment();
+    environment.insert(environment.end(), preload.begin(), preload.end());
+    program =
+        std::make_unique<Process>(argv, server_.display(), "", environment);
+  }
+  EXPECT_EQ(program->wait(30s), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, ExitCodeTest,
+    ::testing::Values(
+        // The fault the launcher is for: the status Linux reports.
+        ExitCase{"SlowExitRunDirectlyIsKilled", false, true, 0, 137},
+        ExitCase{"SlowExitThroughTheLauncher", true, true, 0, 0},
+        ExitCase{"NonZeroSlowExitThroughTheLauncher", true, true, 3, 3},
+        ExitCase{"NonZeroThroughTheLauncher", true, false, 42, 42}),
+    [](const auto &info) { return info.param.name; });
+
+}  // namespace
