@@ -61,10 +61,23 @@ class IdleTest(unittest.TestCase):
                 self.run_calls(calls)
                 self.assertEqual(self.listeners(),
                                  {"webglcontextlost": 1, "webglcontextrestored": 1})
-                before = self.browser.js("return Module._probeIdlePasses();")
-                self.browser.wait_for_frames(FRAMES)
-                passes = self.browser.js("return Module._probeIdlePasses();") - before
+                passes = self.passes_over_frames(FRAMES)
                 self.assertLessEqual(abs(passes - FRAMES), LAG, f"{passes} passes")
+
+    def passes_over_frames(self, frames):
+        """The idle passes over that many animation frames, both counted
+        in the page: on a busy machine more frames pass between two of
+        the test's calls than between two of the page's callbacks."""
+        return self.browser.driver.execute_async_script("""
+            var left = arguments[0], done = arguments[arguments.length - 1];
+            requestAnimationFrame(function () {
+              var before = Module._probeIdlePasses();
+              function frame() {
+                if (--left > 0) requestAnimationFrame(frame);
+                else done(Module._probeIdlePasses() - before);
+              }
+              requestAnimationFrame(frame);
+            });""", frames)
 
 
 if __name__ == "__main__":
