@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "frame_watch.h"
@@ -26,6 +27,25 @@ inline void readOption(int argc, char *argv[], const char *name,
                        double &value) {
   for (int i = 1; i + 1 < argc; i += 2)
     if (std::strcmp(argv[i], name) == 0) value = std::atof(argv[i + 1]);
+}
+
+struct PacingOptions {
+  int runs = 7;
+  double seconds = 4;
+};
+
+// The pacing benchmarks' --runs and --seconds; nothing, with the usage
+// said, where they are out of range.
+inline std::optional<PacingOptions> readPacingOptions(int argc, char *argv[],
+                                                      const char *benchmark) {
+  PacingOptions options;
+  readOption(argc, argv, "--runs", options.runs);
+  readOption(argc, argv, "--seconds", options.seconds);
+  if (options.runs < 1 || !(options.seconds > 0)) {
+    std::fprintf(stderr, "usage: %s [--runs N] [--seconds S]\n", benchmark);
+    return std::nullopt;
+  }
+  return options;
 }
 
 struct PacedRun {

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,18 +24,13 @@
 
 namespace {
 
-struct Options {
-  int runs = 7;
-  double seconds = 4;
-};
-
 struct Size {
   unsigned width, height;
 };
 
 PacedRun measure(const std::string &program, const std::string &display,
                  const X11Session &x, Size size, const std::string &threads,
-                 const Options &options) {
+                 const PacingOptions &options) {
   std::vector<std::string> environment;
   if (!threads.empty()) environment.push_back("LP_NUM_THREADS=" + threads);
   PacedRun run;
@@ -55,13 +51,10 @@ PacedRun measure(const std::string &program, const std::string &display,
 }  // namespace
 
 int main(int argc, char *argv[]) {
-  Options options;
-  readOption(argc, argv, "--runs", options.runs);
-  readOption(argc, argv, "--seconds", options.seconds);
-  if (options.runs < 1 || !(options.seconds > 0)) {
-    std::fprintf(stderr, "usage: pacing_benchmark [--runs N] [--seconds S]\n");
-    return 2;
-  }
+  const std::optional<PacingOptions> read =
+      readPacingOptions(argc, argv, "pacing_benchmark");
+  if (!read) return 2;
+  const PacingOptions &options = *read;
   Xvfb server;
   X11Session x(server.display());
   if (server.display().empty() || x.display() == nullptr) return 1;

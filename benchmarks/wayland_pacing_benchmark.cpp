@@ -10,6 +10,7 @@
 // client's CPU time from /proc. Prints medians, as a part of one core,
 // and program/minimal.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,17 +22,12 @@
 
 namespace {
 
-struct Options {
-  int runs = 7;
-  double seconds = 4;
-};
-
 struct Size {
   int width, height;
 };
 
 PacedRun measure(const std::string &program, NativeWeston &weston,
-                 const std::string &threads, const Options &options) {
+                 const std::string &threads, const PacingOptions &options) {
   std::vector<std::string> more;
   if (!threads.empty()) more.push_back("LP_NUM_THREADS=" + threads);
   PacedRun run;
@@ -52,14 +48,10 @@ PacedRun measure(const std::string &program, NativeWeston &weston,
 }  // namespace
 
 int main(int argc, char *argv[]) {
-  Options options;
-  readOption(argc, argv, "--runs", options.runs);
-  readOption(argc, argv, "--seconds", options.seconds);
-  if (options.runs < 1 || !(options.seconds > 0)) {
-    std::fprintf(stderr,
-                 "usage: wayland_pacing_benchmark [--runs N] [--seconds S]\n");
-    return 2;
-  }
+  const std::optional<PacingOptions> read =
+      readPacingOptions(argc, argv, "wayland_pacing_benchmark");
+  if (!read) return 2;
+  const PacingOptions &options = *read;
   std::printf(
       "| paced on weston, CPU per second (median of %d runs of %g s) | "
       "llvmpipe threads | program | minimal | program/minimal | program "
