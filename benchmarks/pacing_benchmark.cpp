@@ -9,11 +9,11 @@
 #include <X11/Xlib.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "benchmark_run.h"
 #include "frame_watch.h"
 #include "median.h"
 #include "process.h"
@@ -24,30 +24,16 @@
 
 namespace {
 
-struct Options {
-  int runs = 7;
-  double seconds = 4;
-};
-
 struct Size {
   unsigned width, height;
 };
 
-struct Run {
-  double cores = -1;  // CPU time over wall time
-  double framesPerSecond = 0;
-};
-
-// Frames after the resize that still belong to it (the driver's buffers
-// of the new size).
-constexpr int kSettlingFrames = 30;
-
-Run measure(const std::string &program, const std::string &display,
-            const X11Session &x, Size size, const std::string &threads,
-            const Options &options) {
+PacedRun measure(const std::string &program, const std::string &display,
+                 const X11Session &x, Size size, const std::string &threads,
+                 const PacingOptions &options) {
   std::vector<std::string> environment;
   if (!threads.empty()) environment.push_back("LP_NUM_THREADS=" + threads);
-  Run run;
+  PacedRun run;
   {
     Process process({program}, display, "", environment);
     const Window window = x.waitForWindow(kTitle);
@@ -55,18 +41,7 @@ Run measure(const std::string &program, const std::string &display,
     FrameWatch frames(display, window);
     XResizeWindow(x.display(), window, size.width, size.height);
     XSync(x.display(), False);
-    for (int i = 0; i < kSettlingFrames; ++i)
-      if (!frames.waitForFrame(5s)) return run;
-    const auto cpuBefore = cpuTime(process.pid());
-    const auto before = std::chrono::steady_clock::now();
-    const FrameWatch::Count count = frames.countFrames(
-        std::chrono::milliseconds(long(options.seconds * 1000)), 5s);
-    const std::chrono::duration<double> wall =
-        std::chrono::steady_clock::now() - before;
-    if (count.frames > 0) {
-      run.cores = (cpuTime(process.pid()) - cpuBefore) / wall;
-      run.framesPerSecond = count.perSecond();
-    }
+    run = measurePaced(process.pid(), frames, options.seconds);
   }  // killed here
   // The next start must not find this one's window.
   waitUntil([&] { return x.windowsTitled(kTitle).empty(); });
@@ -76,17 +51,10 @@ Run measure(const std::string &program, const std::string &display,
 }  // namespace
 
 int main(int argc, char *argv[]) {
-  Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--runs") == 0)
-      options.runs = std::atoi(argv[i + 1]);
-    if (std::strcmp(argv[i], "--seconds") == 0)
-      options.seconds = std::atof(argv[i + 1]);
-  }
-  if (options.runs < 1 || !(options.seconds > 0)) {
-    std::fprintf(stderr, "usage: pacing_benchmark [--runs N] [--seconds S]\n");
-    return 2;
-  }
+  const std::optional<PacingOptions> read =
+      readPacingOptions(argc, argv, "pacing_benchmark");
+  if (!read) return 2;
+  const PacingOptions &options = *read;
   Xvfb server;
   X11Session x(server.display());
   if (server.display().empty() || x.display() == nullptr) return 1;
@@ -98,8 +66,8 @@ int main(int argc, char *argv[]) {
     for (const Size size : {Size{240, 320}, Size{640, 480}}) {
       std::vector<double> program, minimal, rates;
       const bool measured = alternate(options.runs, [&](bool own) {
-        const Run r = measure(own ? LIGHTING_PROGRAM : MINIMAL_PROGRAM,
-                              server.display(), x, size, threads, options);
+        const PacedRun r = measure(own ? LIGHTING_PROGRAM : MINIMAL_PROGRAM,
+                                   server.display(), x, size, threads, options);
         (own ? program : minimal).push_back(r.cores);
         if (own) rates.push_back(r.framesPerSecond);
         return r.cores >= 0;
@@ -108,11 +76,8 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "pacing_benchmark: the frames did not come\n");
         return 1;
       }
-      const double p = median(program), m = median(minimal);
-      std::printf("| %ux%u | %s | %.1f%% | %.1f%% | %.3f | %.1f |\n",
-                  size.width, size.height,
-                  threads.empty() ? "default" : threads.c_str(), 100 * p,
-                  100 * m, p / m, median(rates));
+      printPacedRow(int(size.width), int(size.height), threads, median(program),
+                    median(minimal), median(rates));
     }
   }
   return 0;

@@ -7,11 +7,10 @@
 // program/minimal.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "benchmark_run.h"
 #include "frame_watch.h"
 #include "median.h"
 #include "process.h"
@@ -82,12 +81,8 @@ Medians measure(const Options &options, int otherWindows) {
 
 int main(int argc, char *argv[]) {
   Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--runs") == 0)
-      options.runs = std::atoi(argv[i + 1]);
-    if (std::strcmp(argv[i], "--windows") == 0)
-      options.windows = std::atoi(argv[i + 1]);
-  }
+  readOption(argc, argv, "--runs", options.runs);
+  readOption(argc, argv, "--windows", options.windows);
   if (options.runs < 1 || options.windows < 0) {
     std::fprintf(stderr, "usage: startup_benchmark [--runs N] [--windows N]\n");
     return 2;

@@ -10,11 +10,11 @@
 // client's CPU time from /proc. Prints medians, as a part of one core,
 // and program/minimal.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "benchmark_run.h"
 #include "median.h"
 #include "native_weston.h"
 #include "process.h"
@@ -22,29 +22,15 @@
 
 namespace {
 
-struct Options {
-  int runs = 7;
-  double seconds = 4;
-};
-
 struct Size {
   int width, height;
 };
 
-struct Run {
-  double cores = -1;  // CPU time over wall time
-  double framesPerSecond = 0;
-};
-
-// Frames after the first that still belong to the start (the driver's
-// first buffers, the shaders' compilation).
-constexpr int kSettlingFrames = 30;
-
-Run measure(const std::string &program, NativeWeston &weston,
-            const std::string &threads, const Options &options) {
+PacedRun measure(const std::string &program, NativeWeston &weston,
+                 const std::string &threads, const PacingOptions &options) {
   std::vector<std::string> more;
   if (!threads.empty()) more.push_back("LP_NUM_THREADS=" + threads);
-  Run run;
+  PacedRun run;
   {
     Process process({program}, "", "", weston.environment(more));
     if (!waitUntil([&] {
@@ -52,18 +38,7 @@ Run measure(const std::string &program, NativeWeston &weston,
         }) ||
         process.wait(0ms).has_value())
       return run;
-    for (int i = 0; i < kSettlingFrames; ++i)
-      if (!weston.frames().waitForFrame(5s)) return run;
-    const auto cpuBefore = cpuTime(process.pid());
-    const auto before = std::chrono::steady_clock::now();
-    const FrameWatch::Count count = weston.frames().countFrames(
-        std::chrono::milliseconds(long(options.seconds * 1000)), 5s);
-    const std::chrono::duration<double> wall =
-        std::chrono::steady_clock::now() - before;
-    if (count.frames > 0) {
-      run.cores = (cpuTime(process.pid()) - cpuBefore) / wall;
-      run.framesPerSecond = count.perSecond();
-    }
+    run = measurePaced(process.pid(), weston.frames(), options.seconds);
   }  // killed here
   // The next start must find the output empty again.
   waitUntil([&] { return !weston.showsClient(); });
@@ -73,18 +48,10 @@ Run measure(const std::string &program, NativeWeston &weston,
 }  // namespace
 
 int main(int argc, char *argv[]) {
-  Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--runs") == 0)
-      options.runs = std::atoi(argv[i + 1]);
-    if (std::strcmp(argv[i], "--seconds") == 0)
-      options.seconds = std::atof(argv[i + 1]);
-  }
-  if (options.runs < 1 || !(options.seconds > 0)) {
-    std::fprintf(stderr,
-                 "usage: wayland_pacing_benchmark [--runs N] [--seconds S]\n");
-    return 2;
-  }
+  const std::optional<PacingOptions> read =
+      readPacingOptions(argc, argv, "wayland_pacing_benchmark");
+  if (!read) return 2;
+  const PacingOptions &options = *read;
   std::printf(
       "| paced on weston, CPU per second (median of %d runs of %g s) | "
       "llvmpipe threads | program | minimal | program/minimal | program "
@@ -104,8 +71,9 @@ int main(int argc, char *argv[]) {
       bool programRuns = true;
       const bool measured = alternate(options.runs, [&](bool own) {
         if (own && !programRuns) return true;
-        const Run r = measure(own ? LIGHTING_PROGRAM : MINIMAL_WAYLAND_PROGRAM,
-                              weston, threads, options);
+        const PacedRun r =
+            measure(own ? LIGHTING_PROGRAM : MINIMAL_WAYLAND_PROGRAM, weston,
+                    threads, options);
         if (own && r.cores < 0) programRuns = false;
         (own ? program : minimal).push_back(r.cores);
         if (own) rates.push_back(r.framesPerSecond);
@@ -123,10 +91,8 @@ int main(int argc, char *argv[]) {
                     size.height, threadsName.c_str(), 100 * median(minimal));
         continue;
       }
-      const double p = median(program), m = median(minimal);
-      std::printf("| %dx%d | %s | %.1f%% | %.1f%% | %.3f | %.1f |\n",
-                  size.width, size.height, threadsName.c_str(), 100 * p,
-                  100 * m, p / m, median(rates));
+      printPacedRow(size.width, size.height, threads, median(program),
+                    median(minimal), median(rates));
     }
   }
   return 0;

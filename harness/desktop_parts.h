@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "desktop.h"
+#include "process.h"
 #include "wait.h"
 
 namespace desktop_parts {
@@ -86,6 +88,23 @@ inline bool runThroughLoader(std::vector<std::string> &command,
   command.insert(command.begin(), loader);
   environment.push_back("KWIN_FORCE_OWN_QPA=1");
   return true;
+}
+
+// kwin_wayland started with the command and environment (through the
+// dynamic loader where it must be), its output in log; nothing, with the
+// error said, where neither it nor the loader is found.
+inline std::unique_ptr<Process> startKwin(std::vector<std::string> command,
+                                          std::vector<std::string> environment,
+                                          const std::string &display,
+                                          const std::string &log,
+                                          std::string &error) {
+  if (!runThroughLoader(command, environment)) {
+    error =
+        "kwin_wayland cannot be started here: neither it nor the dynamic "
+        "loader found";
+    return nullptr;
+  }
+  return std::make_unique<Process>(command, display, log, environment);
 }
 
 }  // namespace desktop_parts

@@ -143,14 +143,10 @@ void Desktop::startKwinNative(const std::string &xvfbDisplay) {
       "--height",        std::to_string(size.height),
       "--no-lockscreen", "--no-global-shortcuts",
       "--no-kactivities"};
-  if (!runThroughLoader(command, variables)) {
-    error_ =
-        "kwin_wayland cannot be started here: neither it nor the "
-        "dynamic loader found";
-    return;
-  }
-  log_ = home / "kwin_wayland.log";
-  process_ = std::make_unique<Process>(command, "", log_, variables);
+  const std::string log = home / "kwin_wayland.log";
+  process_ = startKwin(command, variables, "", log, error_);
+  if (!process_) return;
+  log_ = log;
   if (!waitForSocket(kSocket)) return;
   // Its screenshots answer once its compositing runs.
   if (!waitFor("fake input and screenshots", [&] {

@@ -41,14 +41,10 @@ void Desktop::startKwinWayland(const std::string &xvfbDisplay) {
       "--height",         std::to_string(size.height),
       "--no-lockscreen",  "--no-global-shortcuts",
       "--no-kactivities", script.string()};
-  if (!runThroughLoader(command, variables)) {
-    error_ =
-        "kwin_wayland cannot be started here: neither it nor the "
-        "dynamic loader found";
-    return;
-  }
-  log_ = home / "kwin_wayland.log";
-  process_ = std::make_unique<Process>(command, xvfbDisplay, log_, variables);
+  const std::string log = home / "kwin_wayland.log";
+  process_ = startKwin(command, variables, xvfbDisplay, log, error_);
+  if (!process_) return;
+  log_ = log;
   std::string display;
   if (!waitFor("Xwayland display named", [&] {
         std::istringstream line(contents(named));

@@ -5,26 +5,17 @@
 // closes the menu off every entry; a release close to the press that
 // opened it is a click, and the menu stays open for a second one, whose
 // release chooses.
-#include <cstdlib>
-
 #include "input.h"
+#include "platform/menu_click.h"
 #include "toolkit.h"
 
 void chooseUnderPointer();  // popup_menu.cpp
 
 namespace {
 
-// GTK's drag threshold, as on X11: a tap's wobble is still a click.
-constexpr double kDragThreshold = 8;
-
 bool &openingPress() {
   static bool opening = false;
   return opening;
-}
-
-bool isDrag(SurfacePoint from, SurfacePoint to) {
-  return std::abs(to.x - from.x) > kDragThreshold ||
-         std::abs(to.y - from.y) > kDragThreshold;
 }
 
 }  // namespace
@@ -48,6 +39,8 @@ void leftButton(bool pressed, uint32_t serial) {
   const bool wasDown = t.menuButtonDown;
   t.menuButtonDown = false;
   if (!menuOpen() || !wasDown) return;
-  if (openingPress() && !isDrag(t.pressAt, t.pointerAt)) return;
+  if (openingPress() &&
+      !isDrag(t.pressAt.x, t.pressAt.y, t.pointerAt.x, t.pointerAt.y))
+    return;
   chooseUnderPointer();
 }

@@ -16,21 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/window_match.h"
 #include "platform/x11/launch.h"
 #include "registry.h"
 
 namespace {
-
-// Class names match whatever the case of their letters (the ASCII
-// letters'), as on X11 and Windows.
-bool sameClass(const std::string &a, const std::string &b) {
-  const auto lower = [](unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
-  };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 // The windows this process has found, a handle each: a handle is its
 // place here, times two (the lowest bit asks for owned windows too).
@@ -111,8 +101,8 @@ HWND findRegisteredWindow(LPCWSTR className, LPCWSTR windowName) {
   const std::optional<std::string> folder = registryFolder(*compositor, false);
   if (!folder) return nullptr;
   for (const RegistryEntry &entry : liveEntries(*folder, *compositor))
-    if ((!windowClass || sameClass(entry.windowClass, *windowClass)) &&
-        (!title || entry.title == *title))
+    if (classMatches(windowClass, entry.windowClass) &&
+        titleMatches(title, entry.title))
       return handleOf({*folder, *compositor, entry.process, entry.serial});
   return nullptr;
 }

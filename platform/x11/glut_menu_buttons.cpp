@@ -28,21 +28,15 @@
 // ends at a press, so the menu is mapped first.
 //
 // Stands in for XNextEvent and XPending (x11_calls.h).
-#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "platform/menu_click.h"
 #include "toolkit_windows.h"
 #include "x11_calls.h"
 
 namespace {
-
-// How far the pointer may be from the press and the release still be that
-// press's click: GTK's default drag threshold, which tells a click from a
-// drag on the desktops the program runs on, and wide enough for a tap's
-// wobble on a touch screen.
-constexpr int kDragThreshold = 8;
 
 struct Point {
   int x, y;
@@ -69,11 +63,6 @@ std::optional<Point> &lastPress() {
 bool &pressJustRead() {
   static bool read = false;
   return read;
-}
-
-bool isDrag(Point from, Point to) {
-  return std::abs(to.x - from.x) > kDragThreshold ||
-         std::abs(to.y - from.y) > kDragThreshold;
 }
 
 // The menus on the screen now: the server's word, which has every map and
@@ -131,7 +120,8 @@ void releaseWithMenuOpen(Display *display, XEvent &event) {
   if (open.empty()) return;
   XButtonEvent &release = event.xbutton;
   const Point point{release.x_root, release.y_root};
-  if (lastPress() && !isDrag(*lastPress(), point)) {
+  if (lastPress() &&
+      !isDrag(lastPress()->x, lastPress()->y, point.x, point.y)) {
     // The click that opened the menu, whose corner is at the pointer: a
     // wobble would put it on the first entry. freeglut sees only where the
     // pointer went (its motion handler reads the root point), so the menu

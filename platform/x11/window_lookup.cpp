@@ -22,6 +22,7 @@
 #include "launch.h"
 #include "platform/wayland/backend_choice.h"
 #include "platform/wayland/registry_lookup.h"
+#include "platform/window_match.h"
 #include "x11_connection.h"
 #include "x11_handle.h"
 
@@ -97,17 +98,6 @@ std::optional<std::string> classPart(
   if (const size_t end = windowClass.find('\0'); end != std::string::npos)
     windowClass.resize(end);
   return windowClass;
-}
-
-// Class names match whatever the case of their letters, as Windows
-// compares them (here the ASCII letters').
-bool sameClass(const std::string &a, const std::string &b) {
-  const auto lower = [](unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
-  };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 struct TopLevel {
@@ -255,14 +245,14 @@ xcb_window_t findTopLevel(const Connection &c,
   const std::vector<TopLevel> windows = topLevels(c);
   std::vector<xcb_window_t> candidates;  // from the top
   for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-    if (!className || sameClass(it->windowClass, *className))
+    if (classMatches(className, it->windowClass))
       candidates.push_back(it->window);
   if (candidates.empty() || !windowName)
     return candidates.empty() ? XCB_NONE : candidates.front();
   const auto titles =
       propertyOf(c, candidates, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY);
   for (size_t i = 0; i < candidates.size(); ++i)
-    if (titles[i].value_or("") == *windowName) return candidates[i];
+    if (titleMatches(windowName, titles[i].value_or(""))) return candidates[i];
   return XCB_NONE;
 }
 

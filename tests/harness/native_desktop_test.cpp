@@ -56,27 +56,54 @@ std::string saved(const Image &image, const std::string &what) {
   return writePng(image, file) ? file : "(not saved)";
 }
 
-class NativeDesktopTest : public ::testing::TestWithParam<DesktopKind> {};
+// Until a window shows on the output, against its grab before it: the
+// grab it showed in, in shown.
+bool waitForAWindow(WaylandScreen &screen, const Image &empty, Image &shown) {
+  return waitUntil([&] {
+    shown = screen.grab();
+    return changedIn(empty, shown, 0, 0, screen.width(), screen.height()) > 100;
+  });
+}
+
+// Acts at (x, y) (a click, a tap) until more than `least` pixels within
+// `reach` of it differ from before: the grab that showed it, in after.
+template <typename Act>
+bool actUntilChangedAt(WaylandScreen &screen, Act act, int x, int y, int reach,
+                       int least, const Image &before, Image &after) {
+  return waitUntil([&] {
+    act();
+    after = screen.grab();
+    return changedIn(before, after, x - reach, y - reach, x + reach,
+                     y + reach) > least;
+  });
+}
+
+// The desktop on an Xvfb of its own.
+class NativeDesktopTest : public ::testing::TestWithParam<DesktopKind> {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(server_.display(), "");
+    desktop_ = std::make_unique<Desktop>(GetParam(), server_.display());
+    ASSERT_EQ(desktop_->error(), "");
+    ASSERT_NE(desktop_->screen(), nullptr);
+  }
+
+  Xvfb server_{640, 480};
+  std::unique_ptr<Desktop> desktop_;  // gone before its server
+};
 
 TEST_P(NativeDesktopTest, ShowsAWaylandClientAndTakesItsClick) {
-  Xvfb server(640, 480);
-  ASSERT_NE(server.display(), "");
-  Desktop desktop(GetParam(), server.display());
-  ASSERT_EQ(desktop.error(), "");
-  ASSERT_NE(desktop.screen(), nullptr);
-  EXPECT_EQ(desktop.display(), "") << "an X display for its programs";
-  WaylandScreen &screen = *desktop.screen();
+  EXPECT_EQ(desktop_->display(), "") << "an X display for its programs";
+  WaylandScreen &screen = *desktop_->screen();
   const int w = screen.width(), h = screen.height();
 
   const Image empty = screen.grab();
   ASSERT_EQ(empty.width, w);
-  Process client({"weston-clickdot"}, "", "", desktop.programEnvironment());
+  Process client({"weston-clickdot"}, "", "", desktop_->programEnvironment());
   Image shown;
-  ASSERT_TRUE(waitUntil([&] {
-    shown = screen.grab();
-    return changedIn(empty, shown, 0, 0, w, h) > 100;
-  })) << "no window showed: "
-      << saved(empty, "empty") << ", " << saved(shown, "shown");
+  ASSERT_TRUE(waitForAWindow(screen, empty, shown))
+      << "no window showed: " << saved(empty, "empty") << ", "
+      << saved(shown, "shown");
   // Settled: two grabs alike.
   ASSERT_TRUE(waitUntil([&] {
     const Image again = screen.grab();
@@ -87,37 +114,28 @@ TEST_P(NativeDesktopTest, ShowsAWaylandClientAndTakesItsClick) {
 
   const int x = w * 3 / 4, y = h * 3 / 4;
   Image clicked;
-  ASSERT_TRUE(waitUntil([&] {
-    screen.click(x, y);
-    clicked = screen.grab();
-    return changedIn(shown, clicked, x - 12, y - 12, x + 12, y + 12) > 20;
-  })) << "no dot where it was clicked: "
-      << saved(shown, "before") << ", " << saved(clicked, "clicked");
+  ASSERT_TRUE(actUntilChangedAt(
+      screen, [&] { screen.click(x, y); }, x, y, 12, 20, shown, clicked))
+      << "no dot where it was clicked: " << saved(shown, "before") << ", "
+      << saved(clicked, "clicked");
   EXPECT_FALSE(client.wait(0ms).has_value()) << "the client ended";
 }
 
 // Where the hand has touch (kwin's), a tap reaches a client: weston's
 // simple-touch demo paints where it is touched.
 TEST_P(NativeDesktopTest, TakesATapWhereItHasTouch) {
-  Xvfb server(640, 480);
-  ASSERT_NE(server.display(), "");
-  Desktop desktop(GetParam(), server.display());
-  ASSERT_EQ(desktop.error(), "");
-  ASSERT_NE(desktop.screen(), nullptr);
-  WaylandScreen &screen = *desktop.screen();
+  WaylandScreen &screen = *desktop_->screen();
   if (GetParam() != DesktopKind::kwinNative) {
     EXPECT_FALSE(screen.tap(1, 1));
     return;
   }
   const int w = screen.width(), h = screen.height();
   const Image empty = screen.grab();
-  Process client({"weston-simple-touch"}, "", "", desktop.programEnvironment());
+  Process client({"weston-simple-touch"}, "", "",
+                 desktop_->programEnvironment());
   Image shown;
-  ASSERT_TRUE(waitUntil([&] {
-    shown = screen.grab();
-    return changedIn(empty, shown, 0, 0, w, h) > 100;
-  })) << "no window showed: "
-      << saved(shown, "shown");
+  ASSERT_TRUE(waitForAWindow(screen, empty, shown))
+      << "no window showed: " << saved(shown, "shown");
   // Its window, where the first change is: a tap inside it.
   int x = -1, y = -1;
   for (int row = 0; row < h && x < 0; ++row)
@@ -128,32 +146,23 @@ TEST_P(NativeDesktopTest, TakesATapWhereItHasTouch) {
         break;
       }
   Image tapped;
-  ASSERT_TRUE(waitUntil([&] {
-    screen.tap(x, y);
-    tapped = screen.grab();
-    return changedIn(shown, tapped, x - 8, y - 8, x + 8, y + 8) > 4;
-  })) << "no paint where it was tapped: "
-      << saved(shown, "untapped") << ", " << saved(tapped, "tapped");
+  ASSERT_TRUE(actUntilChangedAt(
+      screen, [&] { screen.tap(x, y); }, x, y, 8, 4, shown, tapped))
+      << "no paint where it was tapped: " << saved(shown, "untapped") << ", "
+      << saved(tapped, "tapped");
 }
 
 // weston's event demo writes down each key it gets, by its evdev code:
 // Up is 103.
 TEST_P(NativeDesktopTest, TakesAKeyAtItsClient) {
-  Xvfb server(640, 480);
-  ASSERT_NE(server.display(), "");
-  Desktop desktop(GetParam(), server.display());
-  ASSERT_EQ(desktop.error(), "");
-  ASSERT_NE(desktop.screen(), nullptr);
-  WaylandScreen &screen = *desktop.screen();
+  WaylandScreen &screen = *desktop_->screen();
   const Image empty = screen.grab();
   ScratchDirectory folder;
   const fs::path events = folder.path() / "events";
   Process client({"weston-eventdemo"}, "", events,
-                 desktop.programEnvironment());
-  ASSERT_TRUE(waitUntil([&] {
-    return changedIn(empty, screen.grab(), 0, 0, screen.width(),
-                     screen.height()) > 100;
-  })) << "no window showed";
+                 desktop_->programEnvironment());
+  Image shown;
+  ASSERT_TRUE(waitForAWindow(screen, empty, shown)) << "no window showed";
   const auto got = [&] {
     std::ifstream in(events);
     const std::string text{std::istreambuf_iterator<char>(in),
@@ -171,20 +180,15 @@ TEST_P(NativeDesktopTest, TakesAKeyAtItsClient) {
 // window forward where the compositor honours tokens (all but weston,
 // which offers no xdg_activation_v1); a token it never gave does not.
 TEST_P(NativeDesktopTest, ALaunchersTokenBringsAnotherWindowForward) {
-  Xvfb server(640, 480);
-  ASSERT_NE(server.display(), "");
-  Desktop desktop(GetParam(), server.display());
-  ASSERT_EQ(desktop.error(), "");
-  ASSERT_NE(desktop.screen(), nullptr);
-  Launcher below(desktop.waylandDisplay());
-  Launcher launcher(desktop.waylandDisplay());
+  Launcher below(desktop_->waylandDisplay());
+  Launcher launcher(desktop_->waylandDisplay());
   if (GetParam() == DesktopKind::westonNative) {
     EXPECT_FALSE(launcher.ready()) << "weston offers xdg_activation_v1 now";
     return;
   }
   ASSERT_TRUE(below.ready() && launcher.ready());
   ASSERT_TRUE(launcher.hasFocus()) << "the newest window has no focus";
-  const std::string token = launcher.tokenForAKeyPress(*desktop.screen());
+  const std::string token = launcher.tokenForAKeyPress(*desktop_->screen());
   ASSERT_NE(token, "") << "no token for a key press";
   EXPECT_FALSE(below.activatedWith("no-such-token"));
   EXPECT_TRUE(below.activatedWith(token));

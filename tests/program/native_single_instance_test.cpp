@@ -22,6 +22,7 @@
 #include "process.h"
 #include "program_checks.h"
 #include "program_driver.h"
+#include "sway_commands.h"
 #include "wait.h"
 #include "xvfb.h"
 
@@ -71,20 +72,9 @@ class NativeSingleInstanceTest : public testing::Test {
     });
   }
 
-  // sway's own word on its windows, and its commands: swaymsg, as the
-  // user sway runs as, to its socket in the desktop's runtime folder.
+  // sway's own word on its windows, and its commands (sway_commands.h).
   Finished swaymsg(const std::vector<std::string> &arguments) const {
-    fs::path ipc;
-    for (const auto &entry : fs::directory_iterator(
-             fs::path(desktop_->waylandDisplay()).parent_path()))
-      if (entry.path().filename().string().starts_with("sway-ipc."))
-        ipc = entry.path();
-    std::vector<std::string> command = {"setpriv",       "--reuid=65534",
-                                        "--regid=65534", "--clear-groups",
-                                        "swaymsg",       "-s",
-                                        ipc.string()};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return runToEnd(command);
+    return ::swaymsg(*desktop_, arguments);
   }
   std::string swayTree() const { return swaymsg({"-t", "get_tree"}).output; }
 

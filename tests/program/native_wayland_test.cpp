@@ -20,6 +20,7 @@
 #include "process.h"
 #include "program_checks.h"
 #include "program_driver.h"
+#include "sway_commands.h"
 #include "wait.h"
 #include "xvfb.h"
 
@@ -368,8 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
       return info.param.name;
     });
 
-// sway's own word on its windows, and its commands: swaymsg, as the user
-// sway runs as, to its socket in the desktop's runtime folder.
+// sway's own word on its windows, and its commands (sway_commands.h).
 class NativeSwayTest : public NativeWaylandTest {
  protected:
   void SetUp() override {
@@ -379,17 +379,7 @@ class NativeSwayTest : public NativeWaylandTest {
   }
 
   Finished swaymsg(const std::vector<std::string> &arguments) const {
-    fs::path ipc;
-    for (const auto &entry : fs::directory_iterator(
-             fs::path(desktop_->waylandDisplay()).parent_path()))
-      if (entry.path().filename().string().starts_with("sway-ipc."))
-        ipc = entry.path();
-    std::vector<std::string> command = {"setpriv",       "--reuid=65534",
-                                        "--regid=65534", "--clear-groups",
-                                        "swaymsg",       "-s",
-                                        ipc.string()};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return runToEnd(command);
+    return ::swaymsg(*desktop_, arguments);
   }
 };
 

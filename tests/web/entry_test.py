@@ -3,10 +3,10 @@
 is the command line, decoded, and the module path is the WebAssembly
 module's, so that main gets the argument vector it gets on the desktop.
 LIGHTING_PROBE_SITE names the folder that holds "a folder/index.html"."""
-import os
 import unittest
 
-from headless import Browser, Site, wait_for
+from headless import wait_for
+from page_test import SiteTestCase
 
 MODULE = "/a folder/entry_probe.wasm"
 
@@ -26,16 +26,8 @@ CASES = (
 )
 
 
-class EntryTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.site = Site(os.environ["LIGHTING_PROBE_SITE"])
-        cls.browser = Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.site.close()
+class EntryTest(SiteTestCase):
+    site_variable = "LIGHTING_PROBE_SITE"
 
     def probe(self, query):
         self.browser.open(self.site.url + "a%20folder/index.html" + query)

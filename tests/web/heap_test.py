@@ -5,10 +5,10 @@ restored a thousand times takes no more of the heap than once),
 realloc and calloc as C has them, and null, not a crash, when the memory
 is used up. LIGHTING_PROBE_SITE names the folder that holds
 "heap/index.html"."""
-import os
 import unittest
 
-from headless import Browser, Site, wait_for
+from headless import wait_for
+from page_test import SiteTestCase
 
 # What the probe prints: (its line's start, what follows it)
 ANSWERS = (
@@ -24,16 +24,8 @@ ANSWERS = (
 )
 
 
-class HeapTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.site = Site(os.environ["LIGHTING_PROBE_SITE"])
-        cls.browser = Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.site.close()
+class HeapTest(SiteTestCase):
+    site_variable = "LIGHTING_PROBE_SITE"
 
     def test_heap_answers_as_malloc_does(self):
         self.browser.open(self.site.url + "heap/index.html")

@@ -4,10 +4,10 @@ program may: the pass runs once a frame, and the window hears of its
 WebGL context being lost and given back once, however often the pass
 started again. LIGHTING_PROBE_SITE names the folder that holds
 "idle/index.html", a window whose idle callback the test sets."""
-import os
 import unittest
 
-from headless import Browser, Site, wait_for
+from headless import wait_for
+from page_test import SiteTestCase
 
 # (name, calls: set, clear, or a frame between them; those between two
 # frames are made in one task)
@@ -25,16 +25,8 @@ FRAMES = 20
 LAG = 2
 
 
-class IdleTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.site = Site(os.environ["LIGHTING_PROBE_SITE"])
-        cls.browser = Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.site.close()
+class IdleTest(SiteTestCase):
+    site_variable = "LIGHTING_PROBE_SITE"
 
     def run_calls(self, calls):
         self.browser.open(self.site.url + "idle/index.html")

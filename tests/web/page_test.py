@@ -33,20 +33,26 @@ def contrast(a, b):
     return (high + 0.05) / (low + 0.05)
 
 
-class PageTestCase(unittest.TestCase):
-    """One browser for the class; each test opens the page afresh."""
+class SiteTestCase(unittest.TestCase):
+    """One browser for the class, and the site served from the folder that
+    the environment variable site_variable names."""
 
+    site_variable = "LIGHTING_SITE"
     width, height = 400, 300
 
     @classmethod
     def setUpClass(cls):
-        cls.site = Site(os.environ["LIGHTING_SITE"])
+        cls.site = Site(os.environ[cls.site_variable])
         cls.browser = Browser(cls.width, cls.height)
 
     @classmethod
     def tearDownClass(cls):
         cls.browser.close()
         cls.site.close()
+
+
+class PageTestCase(SiteTestCase):
+    """The program's page; each test opens it afresh."""
 
     def setUp(self):
         self.browser.resize(self.width, self.height)
