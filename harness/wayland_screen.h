@@ -6,7 +6,7 @@
 // its own way in (desktop.h): XTest and the pixels of the Xvfb the
 // compositor shows its output in (weston, mutter), or the compositor's
 // own protocols and tools (sway: a virtual pointer and keyboard, and
-// grim; kwin: its fake input and its screenshots over D-Bus).
+// grim; kwin: its fake input, and the Xvfb's pixels).
 #pragma once
 
 #include <memory>
