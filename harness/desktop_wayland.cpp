@@ -111,47 +111,40 @@ void Desktop::startMutterNative(const std::string &xvfbDisplay) {
   screen_ = hostedScreen(xvfbDisplay, host_.x, host_.y, width, height);
 }
 
-// kwin with a virtual output and no Xwayland: its fake input (offered to
+// kwin nested on the Xvfb with no Xwayland: its fake input (offered to
 // every client, KWIN_WAYLAND_NO_PERMISSION_CHECKS) for the hand, its
-// ScreenShot2 interface for the pixels, which it answers only for a
-// program a desktop file of its data folder names: this one.
+// output window's pixels for the eyes. Not its virtual output: kwin 6
+// composites that with QPainter where there is no render node, and then
+// loads no screenshot effect, so its ScreenShot2 interface is missing.
 void Desktop::startKwinNative(const std::string &xvfbDisplay) {
   const ScreenSize size = screenSizeOf(xvfbDisplay);
-  const fs::path home = home_.path(), applications = home / "applications";
-  std::error_code error;
-  fs::create_directories(applications, error);
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error || !write(applications / "lighting-tests.desktop",
-                      "[Desktop Entry]\nType=Application\nName=Tests\n"
-                      "Exec=" +
-                          self.string() +
-                          "\nX-KDE-DBUS-Restricted-Interfaces="
-                          "org.kde.KWin.ScreenShot2\n")) {
-    error_ = "could not write kwin's desktop file in " + applications.string();
-    return;
-  }
   std::vector<std::string> variables = environmentWithBus();
   if (variables.empty()) return;
-  const std::string bus =
-      variables.back().substr(variables.back().find('=') + 1);
   variables.insert(variables.end(), {"KWIN_WAYLAND_NO_PERMISSION_CHECKS=1",
                                      "KWIN_FORCE_OWN_QPA=1"});
-  std::vector<std::string> command = {
-      "kwin_wayland",    "--virtual",
-      "--socket",        kSocket,
-      "--width",         std::to_string(size.width),
-      "--height",        std::to_string(size.height),
-      "--no-lockscreen", "--no-global-shortcuts",
-      "--no-kactivities"};
-  const std::string log = home / "kwin_wayland.log";
-  process_ = startKwin(command, variables, "", log, error_);
+  std::vector<std::string> command = {"kwin_wayland",
+                                      "--x11-display",
+                                      xvfbDisplay,
+                                      "--socket",
+                                      kSocket,
+                                      "--width",
+                                      std::to_string(size.width),
+                                      "--height",
+                                      std::to_string(size.height),
+                                      "--no-lockscreen",
+                                      "--no-global-shortcuts",
+                                      "--no-kactivities"};
+  const std::string log = home_.path() / "kwin_wayland.log";
+  process_ = startKwin(command, variables, xvfbDisplay, log, error_);
   if (!process_) return;
   log_ = log;
-  if (!waitForSocket(kSocket)) return;
-  // Its screenshots answer once its compositing runs.
-  if (!waitFor("fake input and screenshots", [&] {
+  if (!waitForSocket(kSocket) || !waitForOutputWindow(xvfbDisplay)) return;
+  // Its fake input answers once its seat is set up.
+  if (!waitFor("fake input and its output window's pixels", [&] {
         if (!screen_)
-          screen_ = kwinScreen(waylandDisplay_, bus, size.width, size.height);
+          screen_ = kwinScreen(waylandDisplay_,
+                               hostedScreen(xvfbDisplay, host_.x, host_.y,
+                                            size.width, size.height));
         return screen_ && !screen_->grab().pixels.empty();
       }))
     screen_.reset();

@@ -1,20 +1,13 @@
 // SPDX-License-Identifier: MIT
-// kwin's virtual output (wayland_screen.h): its fake input protocol for the
-// hand (offered to any client with KWIN_WAYLAND_NO_PERMISSION_CHECKS), and
-// its ScreenShot2 D-Bus interface for the pixels, which answers only a
-// program a desktop file names (Desktop writes one for the test).
-#include <fcntl.h>
-#include <gio/gio.h>
-#include <gio/gunixfdlist.h>
+// kwin's output in a window of the Xvfb (wayland_screen.h): its fake input
+// protocol for the hand (offered to any client with
+// KWIN_WAYLAND_NO_PERMISSION_CHECKS), the Xvfb's pixels for the eyes.
 #include <linux/input-event-codes.h>
-#include <unistd.h>
 #include <wayland-client.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "evdev_keys.h"
 #include "fake-input-client.h"
@@ -35,25 +28,10 @@ void globalRemoved(void *, wl_registry *, uint32_t) {}
 
 const wl_registry_listener kRegistryListener = {global, globalRemoved};
 
-// The bytes written to the pipe until its other end closes.
-std::string readAll(int file) {
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(file, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return bytes;
-    bytes.append(buffer, size_t(got));
-  }
-}
-
 class KwinScreen : public WaylandScreen {
  public:
-  KwinScreen(const std::string &socket, const std::string &busAddress,
-             int width, int height)
-      : width_(width),
-        height_(height),
-        display_(wl_display_connect(socket.c_str())) {
+  KwinScreen(const std::string &socket, std::unique_ptr<WaylandScreen> eyes)
+      : eyes_(std::move(eyes)), display_(wl_display_connect(socket.c_str())) {
     if (display_ == nullptr) return;
     wl_registry *registry = wl_display_get_registry(display_);
     wl_registry_add_listener(registry, &kRegistryListener, &input_);
@@ -61,73 +39,18 @@ class KwinScreen : public WaylandScreen {
     if (input_ == nullptr) return;
     org_kde_kwin_fake_input_authenticate(input_, "lighting tests",
                                          "the tests' hand");
-    GError *error = nullptr;
-    bus_ = g_dbus_connection_new_for_address_sync(
-        busAddress.c_str(),
-        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    if (error != nullptr) g_error_free(error);
     wl_display_roundtrip(display_);
-    ready_ = bus_ != nullptr && wl_display_get_error(display_) == 0;
+    ready_ = eyes_ != nullptr && wl_display_get_error(display_) == 0;
   }
   ~KwinScreen() override {
-    if (bus_ != nullptr) g_object_unref(bus_);
     if (display_ != nullptr) wl_display_disconnect(display_);
   }
 
   bool ready() const { return ready_; }
-  int width() const override { return width_; }
-  int height() const override { return height_; }
+  int width() const override { return eyes_->width(); }
+  int height() const override { return eyes_->height(); }
 
-  // CaptureActiveScreen: the pixels come through a pipe, as a QImage's
-  // 32-bit words (0xAARRGGBB, in the machine's order), the size and stride
-  // in the answer.
-  Image grab() const override {
-    if (!ready_) return {};
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) return {};
-    GUnixFDList *files = g_unix_fd_list_new_from_array(&ends[1], 1);
-    GVariantBuilder options;
-    g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&options, "{sv}", "native-resolution",
-                          g_variant_new_boolean(TRUE));
-    // Read while kwin writes: the pipe holds less than a screen.
-    std::string bytes;
-    std::thread reader([&] { bytes = readAll(ends[0]); });
-    GError *error = nullptr;
-    GVariant *answer = g_dbus_connection_call_with_unix_fd_list_sync(
-        bus_, "org.kde.KWin", "/org/kde/KWin/ScreenShot2",
-        "org.kde.KWin.ScreenShot2", "CaptureActiveScreen",
-        g_variant_new("(a{sv}h)", &options, 0), G_VARIANT_TYPE("(a{sv})"),
-        G_DBUS_CALL_FLAGS_NONE, 5000, files, nullptr, nullptr, &error);
-    g_object_unref(files);  // closes our copy of the writing end
-    if (error != nullptr) g_error_free(error);
-    reader.join();  // kwin closes its copy once written, or refused
-    close(ends[0]);
-    if (answer == nullptr) return {};
-    guint32 width = 0, height = 0, stride = 0;
-    GVariant *results = g_variant_get_child_value(answer, 0);
-    g_variant_lookup(results, "width", "u", &width);
-    g_variant_lookup(results, "height", "u", &height);
-    g_variant_lookup(results, "stride", "u", &stride);
-    g_variant_unref(results);
-    g_variant_unref(answer);
-    if (width == 0 || height == 0 || stride < width * 4 ||
-        bytes.size() < size_t(stride) * height)
-      return {};
-    Image image{int(width), int(height),
-                std::vector<Rgb>(size_t(width) * height)};
-    for (guint32 y = 0; y < height; ++y)
-      for (guint32 x = 0; x < width; ++x) {
-        uint32_t word = 0;
-        std::memcpy(&word, bytes.data() + size_t(y) * stride + x * 4, 4);
-        image.pixels[size_t(y) * width + x] = {int((word >> 16) & 0xFF),
-                                               int((word >> 8) & 0xFF),
-                                               int(word & 0xFF)};
-      }
-    return image;
-  }
+  Image grab() const override { return ready_ ? eyes_->grab() : Image{}; }
 
   void movePointer(int x, int y) override {
     if (!ready_) return;
@@ -165,19 +88,17 @@ class KwinScreen : public WaylandScreen {
     wl_display_roundtrip(display_);
   }
 
-  int width_, height_;
+  std::unique_ptr<WaylandScreen> eyes_;
   wl_display *display_;
   org_kde_kwin_fake_input *input_ = nullptr;
-  GDBusConnection *bus_ = nullptr;
   bool ready_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<WaylandScreen> kwinScreen(const std::string &socket,
-                                          const std::string &busAddress,
-                                          int width, int height) {
-  auto screen = std::make_unique<KwinScreen>(socket, busAddress, width, height);
+                                          std::unique_ptr<WaylandScreen> eyes) {
+  auto screen = std::make_unique<KwinScreen>(socket, std::move(eyes));
   if (!screen->ready()) return nullptr;
   return screen;
 }

@@ -6,7 +6,7 @@
 // its own way in (desktop.h): XTest and the pixels of the Xvfb the
 // compositor shows its output in (weston, mutter), or the compositor's
 // own protocols and tools (sway: a virtual pointer and keyboard, and
-// grim; kwin: its fake input and its screenshots over D-Bus).
+// grim; kwin: its fake input, and the Xvfb's pixels).
 #pragma once
 
 #include <memory>
@@ -57,9 +57,8 @@ std::unique_ptr<WaylandScreen> swayScreen(const std::string &socket,
                                           const std::string &runtimeFolder,
                                           int width, int height);
 
-// kwin's virtual output: its fake input for the hand, its ScreenShot2
-// D-Bus interface on the session bus at `busAddress` for the pixels. Null
-// where kwin offers no fake input.
+// kwin's output: its fake input for the hand, `eyes` (its output window's
+// hosted screen) for the pixels and size. Null where kwin offers no fake
+// input.
 std::unique_ptr<WaylandScreen> kwinScreen(const std::string &socket,
-                                          const std::string &busAddress,
-                                          int width, int height);
+                                          std::unique_ptr<WaylandScreen> eyes);

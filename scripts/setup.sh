@@ -37,7 +37,6 @@ test_packages=(
   libegl-dev libegl-mesa0              # headless contexts
   grim wtype                           # pixels and keys on the wlroots compositors
   plasma-wayland-protocols             # kwin's fake input, the tests' hand there
-  libglib2.0-dev                       # GDBus: kwin's screenshots, the tests' eyes there
   libgtest-dev libbenchmark-dev        # tests, benchmarks
   valgrind                             # benchmarks
   clang libclang-rt-dev                # sanitizers and libFuzzer
@@ -80,7 +79,7 @@ arm64_packages=(
   libgles-dev libglut-dev libx11-dev libxcb1-dev libxcb-randr0-dev
   libgl1-mesa-dri libglx-mesa0 libegl-dev libegl-mesa0
   libxtst-dev libxdamage-dev libpng-dev libgtest-dev
-  libwayland-dev libxkbcommon-dev libglib2.0-dev libpango1.0-dev
+  libwayland-dev libxkbcommon-dev libpango1.0-dev
 )
 
 # The Python those packages are for: Debian's, not whichever python3 is
