@@ -3,9 +3,6 @@
 // for the X clients.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#include <link.h>
-#include <linux/capability.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
