@@ -32,6 +32,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
   glutCreateWindow("idle probe");
   glutDisplayFunc(display);
+  // The module's exports are callable before its code is compiled; the
+  // test calls in once this flag says the window exists.
+  EM_ASM(window['probeReady'] = true;);
   glutMainLoop();
   return 0;
 }

@@ -30,7 +30,7 @@ class IdleTest(SiteTestCase):
 
     def run_calls(self, calls):
         self.browser.open(self.site.url + "idle/index.html")
-        wait_for(lambda: self.browser.js("return !!Module._probeSetIdle;"), "the probe")
+        wait_for(lambda: self.browser.js("return window.probeReady === true;"), "the probe")
         # The calls between two frames, in one task.
         for task in " ".join(calls).split("frame"):
             if task.split():
