@@ -207,9 +207,8 @@ class NativeActivationTest
     const std::optional<DesktopKind> kind = desktopKindUnderTest();
     if (kind != DesktopKind::swayNative && kind != DesktopKind::kwinNative)
       GTEST_SKIP() << "sway and kwin activate a window on a launcher's token";
-    // kwin activates every new window it maps, with a token or without.
     if (kind == DesktopKind::kwinNative && !GetParam().secondStart)
-      GTEST_SKIP() << "kwin activates a first start's window by itself";
+      GTEST_SKIP() << "kwin activates a new window by itself, token or not";
     NativeSingleInstanceTest::SetUp();
   }
 };
