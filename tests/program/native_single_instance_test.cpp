@@ -3,7 +3,7 @@
 // native desktop that LIGHTING_DESKTOP names: later starts find the first
 // window through the toolkit's registry, end with status 0 and open no
 // window of their own; a launcher's token brings the window forward where
-// the compositor honours one (sway, set to focus on activation).
+// the compositor honours one (sway, set to focus on activation; kwin).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -16,6 +16,7 @@
 
 #include "desktop.h"
 #include "image.h"
+#include "kwin_windows.h"
 #include "launcher.h"
 #include "platform/wayland/registry_lookup.h"
 #include "platform/window_class.h"
@@ -43,9 +44,29 @@ class NativeSingleInstanceTest : public testing::Test {
     desktop_ = std::make_unique<Desktop>(*kind_, server_.display());
     ASSERT_EQ(desktop_->error(), "");
     ASSERT_NE(desktop_->screen(), nullptr);
+    if (kind_ == DesktopKind::kwinNative) {
+      kwinWindows_ = std::make_unique<KwinWindows>(desktop_->waylandDisplay());
+      ASSERT_TRUE(kwinWindows_->ready()) << "kwin offers no list of windows";
+    }
   }
 
   bool onSway() const { return kind_ == DesktopKind::swayNative; }
+  // Where the compositor says which windows it has: sway, kwin.
+  bool listsItsWindows() const { return onSway() || kwinWindows_; }
+
+  // How many windows of the program's the compositor has.
+  int programWindows() {
+    return kwinWindows_ ? kwinWindows_->count(kAppId) : swayWindows();
+  }
+  // Whether the program's window is the active one, with the keyboard.
+  bool programIsActive() {
+    return kwinWindows_ ? kwinWindows_->active(kAppId)
+                        : swayFocusesTheProgram();
+  }
+  // What the compositor said of its windows, for a failure's message.
+  std::string windowsSaid() {
+    return kwinWindows_ ? kwinWindows_->described() : swayTree();
+  }
 
   // A start of the program, with `extra` variables beside the desktop's.
   std::unique_ptr<Process> start(const std::vector<std::string> &extra = {}) {
@@ -111,7 +132,8 @@ class NativeSingleInstanceTest : public testing::Test {
   Xvfb server_{800, 600};
   ScratchDirectory scratch_;
   std::optional<DesktopKind> kind_;
-  std::unique_ptr<Desktop> desktop_;  // gone before its server
+  std::unique_ptr<Desktop> desktop_;          // gone before its server
+  std::unique_ptr<KwinWindows> kwinWindows_;  // on kwin
   int starts_ = 0;
   std::vector<fs::path> logs_;
 };
@@ -124,8 +146,8 @@ TEST_F(NativeSingleInstanceTest, ASecondStartEndsWith0AndOpensNoWindow) {
   const std::unique_ptr<Process> second = start();
   EXPECT_EQ(ended(*second), std::optional<int>(0)) << said();
   EXPECT_EQ(first->wait(0ms), std::nullopt) << "the first one ended";
-  if (onSway()) {
-    EXPECT_EQ(swayWindows(), 1) << swayTree();
+  if (listsItsWindows()) {
+    EXPECT_EQ(programWindows(), 1) << windowsSaid();
   }
 }
 
@@ -162,8 +184,8 @@ TEST_F(NativeSingleInstanceTest, FiveStartsAtOnceOpenOneWindow) {
   int running = 0;
   for (const auto &process : starts) running += !process->wait(0ms);
   EXPECT_EQ(running, 1) << said();
-  if (onSway()) {
-    EXPECT_EQ(swayWindows(), 1) << swayTree();
+  if (listsItsWindows()) {
+    EXPECT_EQ(programWindows(), 1) << windowsSaid();
   }
 }
 
@@ -182,8 +204,11 @@ class NativeActivationTest
       public testing::WithParamInterface<ActivationCase> {
  protected:
   void SetUp() override {
-    if (desktopKindUnderTest() != DesktopKind::swayNative)
-      GTEST_SKIP() << "sway focuses a window on a launcher's token";
+    const std::optional<DesktopKind> kind = desktopKindUnderTest();
+    if (kind != DesktopKind::swayNative && kind != DesktopKind::kwinNative)
+      GTEST_SKIP() << "sway and kwin activate a window on a launcher's token";
+    if (kind == DesktopKind::kwinNative && !GetParam().secondStart)
+      GTEST_SKIP() << "kwin activates a new window by itself, token or not";
     NativeSingleInstanceTest::SetUp();
   }
 };
@@ -210,9 +235,9 @@ TEST_P(NativeActivationTest, ALaunchersTokenFocusesTheWindow) {
   if (secondStart) {
     EXPECT_EQ(ended(*started), std::optional<int>(0)) << said();
   } else {
-    ASSERT_TRUE(waitUntil([&] { return swayWindows() == 1; })) << said();
+    ASSERT_TRUE(waitUntil([&] { return programWindows() == 1; })) << said();
   }
-  EXPECT_TRUE(waitUntil([&] { return swayFocusesTheProgram(); })) << swayTree();
+  EXPECT_TRUE(waitUntil([&] { return programIsActive(); })) << windowsSaid();
 }
 
 INSTANTIATE_TEST_SUITE_P(
