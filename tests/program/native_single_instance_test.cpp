@@ -201,17 +201,7 @@ void PrintTo(const ActivationCase &c, std::ostream *out) { *out << c.name; }
 
 class NativeActivationTest
     : public NativeSingleInstanceTest,
-      public testing::WithParamInterface<ActivationCase> {
- protected:
-  void SetUp() override {
-    const std::optional<DesktopKind> kind = desktopKindUnderTest();
-    if (kind != DesktopKind::swayNative && kind != DesktopKind::kwinNative)
-      GTEST_SKIP() << "sway and kwin activate a window on a launcher's token";
-    if (kind == DesktopKind::kwinNative && !GetParam().secondStart)
-      GTEST_SKIP() << "kwin activates a new window by itself, token or not";
-    NativeSingleInstanceTest::SetUp();
-  }
-};
+      public testing::WithParamInterface<ActivationCase> {};
 
 TEST_P(NativeActivationTest, ALaunchersTokenFocusesTheWindow) {
   const bool secondStart = GetParam().secondStart;
