@@ -3,7 +3,7 @@
 // native desktop that LIGHTING_DESKTOP names: later starts find the first
 // window through the toolkit's registry, end with status 0 and open no
 // window of their own; a launcher's token brings the window forward where
-// the compositor honours one (sway, set to focus on activation).
+// the compositor honours one (sway, set to focus on activation; mutter).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "desktop.h"
+#include "grey_cube.h"
 #include "image.h"
 #include "launcher.h"
 #include "platform/wayland/registry_lookup.h"
@@ -66,10 +67,9 @@ class NativeSingleInstanceTest : public testing::Test {
 
   // Until the lit cube shows on the output.
   bool waitForCube() const {
-    return waitUntil([&] {
-      const Look look = lookOf(desktop_->screen()->grab());
-      return look.grey > 1000 && look.pure == 0;
-    });
+    X11Session::Rect cube;
+    return waitUntil(
+        [&] { return showsGreyCube(desktop_->screen()->grab(), cube); });
   }
 
   // sway's own word on its windows, and its commands (sway_commands.h).
@@ -182,9 +182,21 @@ class NativeActivationTest
       public testing::WithParamInterface<ActivationCase> {
  protected:
   void SetUp() override {
-    if (desktopKindUnderTest() != DesktopKind::swayNative)
-      GTEST_SKIP() << "sway focuses a window on a launcher's token";
+    const std::optional<DesktopKind> kind = desktopKindUnderTest();
+    if (kind != DesktopKind::swayNative && kind != DesktopKind::mutterNative)
+      GTEST_SKIP() << "sway and mutter focus a window on a launcher's token";
     NativeSingleInstanceTest::SetUp();
+  }
+
+  // Whether the program's window (that of `program`) has the keyboard
+  // focus: sway's tree says so; elsewhere Up, pressed until it ends the
+  // program, reaches it (while the launcher has the focus, Up is its).
+  bool focusesTheProgram(Process &program) {
+    if (onSway()) return waitUntil([&] { return swayFocusesTheProgram(); });
+    return waitUntil([&] {
+      desktop_->screen()->pressKey("Up");
+      return program.wait(100ms) == std::optional<int>(0);
+    });
   }
 };
 
@@ -194,7 +206,7 @@ TEST_P(NativeActivationTest, ALaunchersTokenFocusesTheWindow) {
   if (secondStart) {
     first = start();
     ASSERT_TRUE(waitForCube()) << said();
-  } else {
+  } else if (onSway()) {
     // A new window of the program's is not focused for being new.
     const Finished rule =
         swaymsg({"no_focus", std::string("[app_id=\"") + kAppId + "\"]"});
@@ -210,9 +222,13 @@ TEST_P(NativeActivationTest, ALaunchersTokenFocusesTheWindow) {
   if (secondStart) {
     EXPECT_EQ(ended(*started), std::optional<int>(0)) << said();
   } else {
-    ASSERT_TRUE(waitUntil([&] { return swayWindows() == 1; })) << said();
+    ASSERT_TRUE(waitForCube()) << said();
+    if (onSway()) {
+      ASSERT_TRUE(waitUntil([&] { return swayWindows() == 1; })) << said();
+    }
   }
-  EXPECT_TRUE(waitUntil([&] { return swayFocusesTheProgram(); })) << swayTree();
+  EXPECT_TRUE(focusesTheProgram(secondStart ? *first : *started))
+      << (onSway() ? swayTree() : said());
 }
 
 INSTANTIATE_TEST_SUITE_P(
