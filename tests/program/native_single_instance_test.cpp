@@ -3,7 +3,8 @@
 // native desktop that LIGHTING_DESKTOP names: later starts find the first
 // window through the toolkit's registry, end with status 0 and open no
 // window of their own; a launcher's token brings the window forward where
-// the compositor honours one (sway, set to focus on activation; kwin).
+// the compositor honours one (sway, set to focus on activation; kwin;
+// mutter).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "desktop.h"
+#include "grey_cube.h"
 #include "image.h"
 #include "kwin_windows.h"
 #include "launcher.h"
@@ -87,10 +89,9 @@ class NativeSingleInstanceTest : public testing::Test {
 
   // Until the lit cube shows on the output.
   bool waitForCube() const {
-    return waitUntil([&] {
-      const Look look = lookOf(desktop_->screen()->grab());
-      return look.grey > 1000 && look.pure == 0;
-    });
+    X11Session::Rect cube;
+    return waitUntil(
+        [&] { return showsGreyCube(desktop_->screen()->grab(), cube); });
   }
 
   // sway's own word on its windows, and its commands (sway_commands.h).
@@ -201,7 +202,20 @@ void PrintTo(const ActivationCase &c, std::ostream *out) { *out << c.name; }
 
 class NativeActivationTest
     : public NativeSingleInstanceTest,
-      public testing::WithParamInterface<ActivationCase> {};
+      public testing::WithParamInterface<ActivationCase> {
+ protected:
+  // Whether the program's window (that of `program`) has the keyboard
+  // focus: the compositor's list says so where it has one; elsewhere Up,
+  // pressed until it ends the program, reaches it (while the launcher has
+  // the focus, Up is the launcher's).
+  bool focusesTheProgram(Process &program) {
+    if (listsItsWindows()) return waitUntil([&] { return programIsActive(); });
+    return waitUntil([&] {
+      desktop_->screen()->pressKey("Up");
+      return program.wait(100ms) == std::optional<int>(0);
+    });
+  }
+};
 
 TEST_P(NativeActivationTest, ALaunchersTokenFocusesTheWindow) {
   const bool secondStart = GetParam().secondStart;
@@ -227,7 +241,8 @@ TEST_P(NativeActivationTest, ALaunchersTokenFocusesTheWindow) {
   } else {
     ASSERT_TRUE(waitUntil([&] { return programWindows() == 1; })) << said();
   }
-  EXPECT_TRUE(waitUntil([&] { return programIsActive(); })) << windowsSaid();
+  EXPECT_TRUE(focusesTheProgram(secondStart ? *first : *started))
+      << (listsItsWindows() ? windowsSaid() : said());
 }
 
 INSTANTIATE_TEST_SUITE_P(
