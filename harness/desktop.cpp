@@ -53,7 +53,9 @@ const std::vector<Desktop::Kind> &Desktop::kinds() {
       {DesktopKind::mutterNative, "MutterNative",
        [](D &d, X xvfb) { d.startMutterNative(xvfb); }},
       {DesktopKind::kwinNative, "KwinNative",
-       [](D &d, X xvfb) { d.startKwinNative(xvfb); }},
+       [](D &d, X xvfb) { d.startKwinNative(xvfb, 1); }},
+      {DesktopKind::kwinNativeScaled, "KwinNativeScaled",
+       [](D &d, X xvfb) { d.startKwinNative(xvfb, 1.5); }},
   };
   return all;
 }
@@ -66,7 +68,8 @@ std::string nameOf(DesktopKind kind) {
 
 bool isNativeWayland(DesktopKind kind) {
   return kind == DesktopKind::westonNative || kind == DesktopKind::swayNative ||
-         kind == DesktopKind::mutterNative || kind == DesktopKind::kwinNative;
+         kind == DesktopKind::mutterNative || kind == DesktopKind::kwinNative ||
+         kind == DesktopKind::kwinNativeScaled;
 }
 
 std::optional<DesktopKind> desktopKindUnderTest() {

@@ -38,6 +38,7 @@ enum class DesktopKind {
   swayNative,
   mutterNative,
   kwinNative,
+  kwinNativeScaled,  // kwinNative at a scale of 1.5
 };
 
 // Its name in test names: "Xvfb", "Openbox", "Weston", … (Desktop::kinds).
@@ -106,7 +107,8 @@ class Desktop {
   void startWestonNative(const std::string &xvfbDisplay);
   void startSwayNative(const std::string &xvfbDisplay);
   void startMutterNative(const std::string &xvfbDisplay);
-  void startKwinNative(const std::string &xvfbDisplay);
+  // `scale`: device pixels per logical one on its output.
+  void startKwinNative(const std::string &xvfbDisplay, double scale);
   // Waits for the compositor's socket in its runtime folder, and for its
   // output window on the Xvfb (then useOutputWindow).
   bool waitForSocket(const std::string &name);

@@ -116,8 +116,13 @@ void Desktop::startMutterNative(const std::string &xvfbDisplay) {
 // output window's pixels for the eyes. Not its virtual output: kwin 6
 // composites that with QPainter where there is no render node, and then
 // loads no screenshot effect, so its ScreenShot2 interface is missing.
-void Desktop::startKwinNative(const std::string &xvfbDisplay) {
+// At a scale, its output window has the Xvfb's size in device pixels,
+// and the output a logical size 1/scale of that.
+void Desktop::startKwinNative(const std::string &xvfbDisplay, double scale) {
   const ScreenSize size = screenSizeOf(xvfbDisplay);
+  const auto logical = [&](int pixels) {
+    return std::to_string(static_cast<int>(pixels / scale));
+  };
   std::vector<std::string> variables = environmentWithBus();
   if (variables.empty()) return;
   variables.insert(variables.end(), {"KWIN_WAYLAND_NO_PERMISSION_CHECKS=1",
@@ -128,9 +133,11 @@ void Desktop::startKwinNative(const std::string &xvfbDisplay) {
                                       "--socket",
                                       kSocket,
                                       "--width",
-                                      std::to_string(size.width),
+                                      logical(size.width),
                                       "--height",
-                                      std::to_string(size.height),
+                                      logical(size.height),
+                                      "--scale",
+                                      std::to_string(scale),
                                       "--no-lockscreen",
                                       "--no-global-shortcuts",
                                       "--no-kactivities"};
@@ -144,7 +151,8 @@ void Desktop::startKwinNative(const std::string &xvfbDisplay) {
         if (!screen_)
           screen_ = kwinScreen(waylandDisplay_,
                                hostedScreen(xvfbDisplay, host_.x, host_.y,
-                                            size.width, size.height));
+                                            size.width, size.height),
+                               scale);
         return screen_ && !screen_->grab().pixels.empty();
       }))
     screen_.reset();

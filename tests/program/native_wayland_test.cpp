@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,12 +96,14 @@ class NativeWaylandTest : public testing::Test {
   WaylandScreen &screen() const { return *desktop_->screen(); }
   const fs::path log() const { return scratch_.path() / "program.log"; }
 
-  // Starts the program and waits for the grey cube; its centre, where a
-  // hand clicks, is then cube_'s.
-  void startAndWaitForCube() {
-    program_ =
-        std::make_unique<Process>(std::vector<std::string>{programPath()}, "",
-                                  log(), desktop_->programEnvironment());
+  // Starts the program, with `variables` ("NAME=VALUE") besides the
+  // desktop's, and waits for the grey cube; its centre, where a hand
+  // clicks, is then cube_'s.
+  void startAndWaitForCube(const std::vector<std::string> &variables = {}) {
+    std::vector<std::string> environment = desktop_->programEnvironment();
+    environment.insert(environment.end(), variables.begin(), variables.end());
+    program_ = std::make_unique<Process>(
+        std::vector<std::string>{programPath()}, "", log(), environment);
     Image image;
     const bool grey = waitUntil([&] {
       image = screen().grab();
@@ -368,6 +371,113 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DismissCase> &info) {
       return info.param.name;
     });
+
+// The least share, of the changes from one pixel to the next in `area`,
+// that falls on each of the three columns (or rows) of every three. A
+// picture stretched by 3/2 without blending (kwin's QPainter output)
+// repeats one pixel in every three, so it never changes on a third of
+// them; one drawn at the device's pixels changes on all alike.
+double leastShareOfChangesPerThird(const Image &image,
+                                   const X11Session::Rect &area,
+                                   bool alongRows) {
+  int changes[3] = {0, 0, 0};
+  const int right = std::min(area.x + area.width, image.width);
+  const int bottom = std::min(area.y + area.height, image.height);
+  for (int y = std::max(area.y, 1); y < bottom; ++y)
+    for (int x = std::max(area.x, 1); x < right; ++x) {
+      const Rgb before = alongRows ? image.at(x - 1, y) : image.at(x, y - 1);
+      if (image.at(x, y) != before) ++changes[(alongRows ? x : y) % 3];
+    }
+  const int all = changes[0] + changes[1] + changes[2];
+  if (all == 0) return 0;
+  return double(std::min({changes[0], changes[1], changes[2]})) / all;
+}
+
+// A picture stretched with blending (another compositor's GL) shades the
+// edge between the black around the cube and its faces: the share of
+// rows whose first lit pixel is unlike the face two pixels further in.
+double shareOfBlendedEdges(const Image &image, const X11Session::Rect &area) {
+  int rows = 0, blended = 0;
+  const int bottom = std::min(area.y + area.height, image.height);
+  for (int y = std::max(area.y, 0); y < bottom; ++y)
+    for (int x = std::max(area.x - 8, 0); x + 2 < image.width; ++x)
+      if (image.at(x, y) != Rgb{}) {
+        ++rows;
+        blended += !near(image.at(x, y), image.at(x + 2, y), 12);
+        break;
+      }
+  return rows == 0 ? 1 : double(blended) / rows;
+}
+
+// kwin's output at a scale of 1.5 (wp_fractional_scale_v1 and
+// wp_viewporter): the window's buffer has the device's pixels.
+class NativeScaleTest : public NativeWaylandTest {
+ protected:
+  static constexpr int kScaleIn120ths = 180;
+
+  void SetUp() override {
+    if (desktopKindUnderTest() != DesktopKind::kwinNativeScaled)
+      GTEST_SKIP() << "an output at a scale of 1.5";
+    NativeWaylandTest::SetUp();
+  }
+
+  // Until `area` changes on each third of its columns and rows alike
+  // (the turning cube's edges at a slant), with `edges`: its silhouette
+  // unblended.
+  void expectDrawnAtTheDevicesPixels(const X11Session::Rect &area,
+                                     const char *what, bool edges) const {
+    Image image;
+    double columns = 0, rows = 0, blended = 0;
+    const bool sharp = waitUntil([&] {
+      image = screen().grab();
+      columns = leastShareOfChangesPerThird(image, area, true);
+      rows = leastShareOfChangesPerThird(image, area, false);
+      blended = edges ? shareOfBlendedEdges(image, area) : 0;
+      return columns > 0.15 && rows > 0.15 && blended < 0.1;
+    });
+    if (!sharp) saveForLooking(image, what);
+    EXPECT_TRUE(sharp) << what << ": of its changes, " << columns
+                       << " at least on each third of its columns, " << rows
+                       << " of its rows; " << blended
+                       << " of its rows' edges blended";
+  }
+};
+
+// Reshape gets the buffer's size, 1.5 times the window's (the toolkit says
+// so with LIGHTING_REPORT_SIZES), and the cube is drawn at those pixels,
+// not stretched by the compositor.
+TEST_F(NativeScaleTest, DrawsTheCubeAtTheDevicesPixels) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube({"LIGHTING_REPORT_SIZES=1"}));
+  const std::regex report(
+      "reshape ([0-9]+) x ([0-9]+): window ([0-9]+) x ([0-9]+) at ([0-9]+)");
+  std::smatch last;
+  const std::string words = said();
+  for (auto match = std::sregex_iterator(words.begin(), words.end(), report);
+       match != std::sregex_iterator(); ++match)
+    last = *match;
+  ASSERT_FALSE(last.empty()) << "no size reported: " << words;
+  const auto number = [&](int group) { return std::stoi(last[group]); };
+  EXPECT_EQ(number(5), kScaleIn120ths) << words;
+  EXPECT_GT(number(3), 0);
+  EXPECT_EQ(number(1), (number(3) * kScaleIn120ths + 60) / 120) << words;
+  EXPECT_EQ(number(2), (number(4) * kScaleIn120ths + 60) / 120) << words;
+  // Where the cube turns, past its first pose's square.
+  const X11Session::Rect around{cube_.x - cube_.width / 4,
+                                cube_.y - cube_.height / 4, cube_.width * 3 / 2,
+                                cube_.height * 3 / 2};
+  expectDrawnAtTheDevicesPixels(around, "cube", true);
+}
+
+// The menu's text is drawn at the device's pixels too, and the menu opens
+// at the press and chooses by logical points (NativeMenuTest runs here).
+TEST_F(NativeScaleTest, DrawsTheMenuAtTheDevicesPixels) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  const int x = middleX(), y = middleY();
+  screen().click(x, y);
+  const std::optional<X11Session::Rect> menu = waitForMenuAt(x, y);
+  ASSERT_TRUE(menu) << "no menu opened at the press";
+  expectDrawnAtTheDevicesPixels(*menu, "menu", false);
+}
 
 // sway's own word on its windows, and its commands (sway_commands.h).
 class NativeSwayTest : public NativeWaylandTest {
