@@ -39,6 +39,7 @@ enum class DesktopKind {
   mutterNative,
   kwinNative,
   kwinNativeScaled,  // kwinNative at a scale of 1.5
+  swayNativeScaled,  // swayNative at a scale of 2
 };
 
 // Its name in test names: "Xvfb", "Openbox", "Weston", … (Desktop::kinds).
@@ -105,7 +106,7 @@ class Desktop {
   void startMutterWayland(const std::string &xvfbDisplay);
   // desktop_wayland.cpp
   void startWestonNative(const std::string &xvfbDisplay);
-  void startSwayNative(const std::string &xvfbDisplay);
+  void startSwayNative(const std::string &xvfbDisplay, int scale);
   void startMutterNative(const std::string &xvfbDisplay);
   // `scale`: device pixels per logical one on its output.
   void startKwinNative(const std::string &xvfbDisplay, double scale);

@@ -54,7 +54,9 @@ void Desktop::startWestonNative(const std::string &xvfbDisplay) {
 // the harness's own client gives it virtual ones; grim reads its pixels.
 // It focuses a window that asks by xdg-activation with a valid token (by
 // default it only marks it urgent), as the desktops that honour tokens do.
-void Desktop::startSwayNative(const std::string &xvfbDisplay) {
+// At a scale, its output has the Xvfb's size in device pixels; grim reads
+// those, and the virtual pointer's points are fractions of the output.
+void Desktop::startSwayNative(const std::string &xvfbDisplay, int scale) {
   const ScreenSize size = screenSizeOf(xvfbDisplay);
   const fs::path home = home_.path();
   const fs::path config = home / "config", named = home / "socket";
@@ -64,7 +66,8 @@ void Desktop::startSwayNative(const std::string &xvfbDisplay) {
             "focus_on_window_activation focus\n"
             "output HEADLESS-1 resolution " +
                 std::to_string(size.width) + "x" + std::to_string(size.height) +
-                " position 0 0\n"
+                " position 0 0 scale " + std::to_string(scale) +
+                "\n"
                 "exec sh -c 'echo \"$WAYLAND_DISPLAY\" > \"" +
                 named.string() + ".part\" && mv \"" + named.string() +
                 ".part\" \"" + named.string() + "\"'\n");

@@ -195,12 +195,11 @@ TEST_P(NativeDesktopTest, ALaunchersTokenBringsAnotherWindowForward) {
   EXPECT_TRUE(below.activatedWith(token));
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, NativeDesktopTest,
-                         ::testing::Values(DesktopKind::westonNative,
-                                           DesktopKind::swayNative,
-                                           DesktopKind::mutterNative,
-                                           DesktopKind::kwinNative,
-                                           DesktopKind::kwinNativeScaled),
-                         [](const auto &info) { return nameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, NativeDesktopTest,
+    ::testing::Values(DesktopKind::westonNative, DesktopKind::swayNative,
+                      DesktopKind::swayNativeScaled, DesktopKind::mutterNative,
+                      DesktopKind::kwinNative, DesktopKind::kwinNativeScaled),
+    [](const auto &info) { return nameOf(info.param); });
 
 }  // namespace

@@ -163,9 +163,9 @@ class NativeWaylandTest : public testing::Test {
 
   // The pointer goes off it first, up and left (a drag, if the button is
   // held): where a compositor draws the pointer on its output (sway), the
-  // arrow would hide the menu's corner.
+  // arrow would hide the menu's corner, twice as far at a scale of 2.
   std::optional<X11Session::Rect> waitForMenuAt(int x, int y) const {
-    screen().movePointer(x - 20, y - 20);
+    screen().movePointer(x - 48, y - 48);
     std::optional<X11Session::Rect> menu;
     waitUntil([&] { return (menu = menuAt(x, y)).has_value(); });
     if (!menu) saveForLooking(screen().grab(), "no-menu");
@@ -373,24 +373,26 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The least share, of the changes from one pixel to the next in `area`,
-// that falls on each of the three columns (or rows) of every three. A
-// picture stretched by 3/2 without blending (kwin's QPainter output)
-// repeats one pixel in every three, so it never changes on a third of
-// them; one drawn at the device's pixels changes on all alike.
-double leastShareOfChangesPerThird(const Image &image,
-                                   const X11Session::Rect &area,
-                                   bool alongRows) {
-  int changes[3] = {0, 0, 0};
+// that falls on each column (or row) of every `period`. A picture
+// stretched without blending by `period` / n (kwin's QPainter output at
+// 3/2, sway's at 2/1) repeats one pixel in every `period`, so it never
+// changes on one of them; one drawn at the device's pixels changes on all
+// alike.
+double leastShareOfChangesPerPeriod(const Image &image,
+                                    const X11Session::Rect &area, int period,
+                                    bool alongRows) {
+  std::vector<int> changes(period);
   const int right = std::min(area.x + area.width, image.width);
   const int bottom = std::min(area.y + area.height, image.height);
   for (int y = std::max(area.y, 1); y < bottom; ++y)
     for (int x = std::max(area.x, 1); x < right; ++x) {
       const Rgb before = alongRows ? image.at(x - 1, y) : image.at(x, y - 1);
-      if (image.at(x, y) != before) ++changes[(alongRows ? x : y) % 3];
+      if (image.at(x, y) != before) ++changes[(alongRows ? x : y) % period];
     }
-  const int all = changes[0] + changes[1] + changes[2];
+  int all = 0;
+  for (const int some : changes) all += some;
   if (all == 0) return 0;
-  return double(std::min({changes[0], changes[1], changes[2]})) / all;
+  return double(*std::min_element(changes.begin(), changes.end())) / all;
 }
 
 // A picture stretched with blending (another compositor's GL) shades the
@@ -409,58 +411,78 @@ double shareOfBlendedEdges(const Image &image, const X11Session::Rect &area) {
   return rows == 0 ? 1 : double(blended) / rows;
 }
 
-// kwin's output at a scale of 1.5 (wp_fractional_scale_v1 and
-// wp_viewporter): the window's buffer has the device's pixels.
+// The desktops whose output has a scale other than 1, and how a picture
+// stretched to it would repeat its pixels.
+struct ScaledDesktop {
+  DesktopKind kind;
+  int scaleIn120ths;
+  int period;  // the scale's numerator, in lowest terms
+};
+constexpr ScaledDesktop kScaledDesktops[] = {
+    // wp_fractional_scale_v1 and wp_viewporter
+    {DesktopKind::kwinNativeScaled, 180, 3},
+    // wl_output's scale: an integer buffer scale
+    {DesktopKind::swayNativeScaled, 240, 2},
+};
+
+// The window's buffer has the device's pixels, on an output at a scale.
 class NativeScaleTest : public NativeWaylandTest {
  protected:
-  static constexpr int kScaleIn120ths = 180;
-
   void SetUp() override {
-    if (desktopKindUnderTest() != DesktopKind::kwinNativeScaled)
-      GTEST_SKIP() << "an output at a scale of 1.5";
+    for (const ScaledDesktop &desktop : kScaledDesktops)
+      if (desktopKindUnderTest() == desktop.kind) scaled_ = desktop;
+    if (scaled_.scaleIn120ths == 0) GTEST_SKIP() << "an output at a scale";
     NativeWaylandTest::SetUp();
   }
 
-  // Until `area` changes on each third of its columns and rows alike
-  // (the turning cube's edges at a slant), with `edges`: its silhouette
+  // Until `area` changes on each of `period` columns and rows alike (the
+  // turning cube's edges at a slant), with `edges`: its silhouette
   // unblended.
   void expectDrawnAtTheDevicesPixels(const X11Session::Rect &area,
                                      const char *what, bool edges) const {
     Image image;
     double columns = 0, rows = 0, blended = 0;
+    const double even = 0.45 / scaled_.period;  // of 1 / period
     const bool sharp = waitUntil([&] {
       image = screen().grab();
-      columns = leastShareOfChangesPerThird(image, area, true);
-      rows = leastShareOfChangesPerThird(image, area, false);
+      columns = leastShareOfChangesPerPeriod(image, area, scaled_.period, true);
+      rows = leastShareOfChangesPerPeriod(image, area, scaled_.period, false);
       blended = edges ? shareOfBlendedEdges(image, area) : 0;
-      return columns > 0.15 && rows > 0.15 && blended < 0.1;
+      return columns > even && rows > even && blended < 0.1;
     });
     if (!sharp) saveForLooking(image, what);
     EXPECT_TRUE(sharp) << what << ": of its changes, " << columns
-                       << " at least on each third of its columns, " << rows
-                       << " of its rows; " << blended
+                       << " at least on each of " << scaled_.period
+                       << " columns, " << rows << " of its rows; " << blended
                        << " of its rows' edges blended";
   }
+
+  ScaledDesktop scaled_{};
 };
 
-// Reshape gets the buffer's size, 1.5 times the window's (the toolkit says
-// so with LIGHTING_REPORT_SIZES), and the cube is drawn at those pixels,
-// not stretched by the compositor.
+// Reshape gets the buffer's size, the window's logical size times the
+// scale (the toolkit says so with LIGHTING_REPORT_SIZES), once the scale
+// is known (the integer one comes once the window is on its output), and
+// the cube is drawn at those pixels, not stretched by the compositor.
 TEST_F(NativeScaleTest, DrawsTheCubeAtTheDevicesPixels) {
   ASSERT_NO_FATAL_FAILURE(startAndWaitForCube({"LIGHTING_REPORT_SIZES=1"}));
   const std::regex report(
       "reshape ([0-9]+) x ([0-9]+): window ([0-9]+) x ([0-9]+) at ([0-9]+)");
   std::smatch last;
-  const std::string words = said();
-  for (auto match = std::sregex_iterator(words.begin(), words.end(), report);
-       match != std::sregex_iterator(); ++match)
-    last = *match;
-  ASSERT_FALSE(last.empty()) << "no size reported: " << words;
+  std::string words;
   const auto number = [&](int group) { return std::stoi(last[group]); };
-  EXPECT_EQ(number(5), kScaleIn120ths) << words;
+  waitUntil([&] {
+    words = said();
+    for (auto match = std::sregex_iterator(words.begin(), words.end(), report);
+         match != std::sregex_iterator(); ++match)
+      last = *match;
+    return !last.empty() && number(5) == scaled_.scaleIn120ths;
+  });
+  ASSERT_FALSE(last.empty()) << "no size reported: " << words;
+  EXPECT_EQ(number(5), scaled_.scaleIn120ths) << words;
   EXPECT_GT(number(3), 0);
-  EXPECT_EQ(number(1), (number(3) * kScaleIn120ths + 60) / 120) << words;
-  EXPECT_EQ(number(2), (number(4) * kScaleIn120ths + 60) / 120) << words;
+  EXPECT_EQ(number(1), (number(3) * scaled_.scaleIn120ths + 60) / 120) << words;
+  EXPECT_EQ(number(2), (number(4) * scaled_.scaleIn120ths + 60) / 120) << words;
   // Where the cube turns, past its first pose's square.
   const X11Session::Rect around{cube_.x - cube_.width / 4,
                                 cube_.y - cube_.height / 4, cube_.width * 3 / 2,
