@@ -457,6 +457,37 @@ class NativeScaleTest : public NativeWaylandTest {
                        << " of its rows' edges blended";
   }
 
+  // Until reshape has got the window's logical size times the scale (the
+  // toolkit says so with LIGHTING_REPORT_SIZES).
+  void expectReshapedAtTheScale() const {
+    const std::regex report(
+        "reshape ([0-9]+) x ([0-9]+): window ([0-9]+) x ([0-9]+) at ([0-9]+)");
+    std::smatch last;
+    std::string words;
+    const auto number = [&](int group) { return std::stoi(last[group]); };
+    waitUntil([&] {
+      words = said();
+      for (auto match =
+               std::sregex_iterator(words.begin(), words.end(), report);
+           match != std::sregex_iterator(); ++match)
+        last = *match;
+      return !last.empty() && number(5) == scaled_.scaleIn120ths;
+    });
+    ASSERT_FALSE(last.empty()) << "no size reported: " << words;
+    EXPECT_EQ(number(5), scaled_.scaleIn120ths) << words;
+    EXPECT_GT(number(3), 0);
+    EXPECT_EQ(number(1), (number(3) * scaled_.scaleIn120ths + 60) / 120)
+        << words;
+    EXPECT_EQ(number(2), (number(4) * scaled_.scaleIn120ths + 60) / 120)
+        << words;
+  }
+
+  // Where the cube turns, past its first pose's square.
+  X11Session::Rect aroundTheCube() const {
+    return {cube_.x - cube_.width / 4, cube_.y - cube_.height / 4,
+            cube_.width * 3 / 2, cube_.height * 3 / 2};
+  }
+
   ScaledDesktop scaled_{};
 };
 
@@ -466,28 +497,8 @@ class NativeScaleTest : public NativeWaylandTest {
 // the cube is drawn at those pixels, not stretched by the compositor.
 TEST_F(NativeScaleTest, DrawsTheCubeAtTheDevicesPixels) {
   ASSERT_NO_FATAL_FAILURE(startAndWaitForCube({"LIGHTING_REPORT_SIZES=1"}));
-  const std::regex report(
-      "reshape ([0-9]+) x ([0-9]+): window ([0-9]+) x ([0-9]+) at ([0-9]+)");
-  std::smatch last;
-  std::string words;
-  const auto number = [&](int group) { return std::stoi(last[group]); };
-  waitUntil([&] {
-    words = said();
-    for (auto match = std::sregex_iterator(words.begin(), words.end(), report);
-         match != std::sregex_iterator(); ++match)
-      last = *match;
-    return !last.empty() && number(5) == scaled_.scaleIn120ths;
-  });
-  ASSERT_FALSE(last.empty()) << "no size reported: " << words;
-  EXPECT_EQ(number(5), scaled_.scaleIn120ths) << words;
-  EXPECT_GT(number(3), 0);
-  EXPECT_EQ(number(1), (number(3) * scaled_.scaleIn120ths + 60) / 120) << words;
-  EXPECT_EQ(number(2), (number(4) * scaled_.scaleIn120ths + 60) / 120) << words;
-  // Where the cube turns, past its first pose's square.
-  const X11Session::Rect around{cube_.x - cube_.width / 4,
-                                cube_.y - cube_.height / 4, cube_.width * 3 / 2,
-                                cube_.height * 3 / 2};
-  expectDrawnAtTheDevicesPixels(around, "cube", true);
+  expectReshapedAtTheScale();
+  expectDrawnAtTheDevicesPixels(aroundTheCube(), "cube", true);
 }
 
 // The menu's text is drawn at the device's pixels too, and the menu opens
@@ -499,6 +510,29 @@ TEST_F(NativeScaleTest, DrawsTheMenuAtTheDevicesPixels) {
   const std::optional<X11Session::Rect> menu = waitForMenuAt(x, y);
   ASSERT_TRUE(menu) << "no menu opened at the press";
   expectDrawnAtTheDevicesPixels(*menu, "menu", false);
+}
+
+// The output's scale changed while the program runs (sway's `output ...
+// scale 2`, as a user's display settings do): the window is resized and
+// reshaped to its new device pixels, and drawn at them.
+class NativeScaleChangeTest : public NativeScaleTest {
+ protected:
+  void SetUp() override {
+    if (desktopKindUnderTest() != DesktopKind::swayNative)
+      GTEST_SKIP() << "sway's output command";
+    NativeWaylandTest::SetUp();
+    scaled_ = {DesktopKind::swayNative, 240, 2};
+  }
+};
+
+TEST_F(NativeScaleChangeTest, DrawsAnewAtTheOutputsNewScale) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube({"LIGHTING_REPORT_SIZES=1"}));
+  const Finished scaled =
+      swaymsg(*desktop_, {"output", "HEADLESS-1", "scale", "2"});
+  ASSERT_EQ(scaled.status, 0) << scaled.errors << scaled.output;
+  expectReshapedAtTheScale();
+  // The window fills the same output: the cube's device pixels are alike.
+  expectDrawnAtTheDevicesPixels(aroundTheCube(), "cube", true);
 }
 
 // sway's own word on its windows, and its commands (sway_commands.h).
