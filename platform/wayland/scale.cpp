@@ -37,13 +37,16 @@ ScaleState &state() {
   return scale;
 }
 
+// The largest scale of the outputs the surface is on; of all of them while
+// it is on none (before it is first shown, or where the compositor says
+// nothing): a first frame sharp on a single output, which is most.
 int integerScale() {
   const ScaleState &s = state();
   if (s.preferredBufferScale > 0) return s.preferredBufferScale;
   int largest = 1;
   for (const Output &output : s.outputs)
-    if (std::find(s.entered.begin(), s.entered.end(), output.output) !=
-        s.entered.end())
+    if (s.entered.empty() || std::find(s.entered.begin(), s.entered.end(),
+                                       output.output) != s.entered.end())
       largest = std::max(largest, output.scale);
   return largest;
 }
