@@ -49,11 +49,15 @@ const std::vector<Desktop::Kind> &Desktop::kinds() {
       {DesktopKind::westonNative, "WestonNative",
        [](D &d, X xvfb) { d.startWestonNative(xvfb); }},
       {DesktopKind::swayNative, "SwayNative",
-       [](D &d, X xvfb) { d.startSwayNative(xvfb); }},
+       [](D &d, X xvfb) { d.startSwayNative(xvfb, 1); }},
       {DesktopKind::mutterNative, "MutterNative",
        [](D &d, X xvfb) { d.startMutterNative(xvfb); }},
       {DesktopKind::kwinNative, "KwinNative",
-       [](D &d, X xvfb) { d.startKwinNative(xvfb); }},
+       [](D &d, X xvfb) { d.startKwinNative(xvfb, 1); }},
+      {DesktopKind::kwinNativeScaled, "KwinNativeScaled",
+       [](D &d, X xvfb) { d.startKwinNative(xvfb, 1.5); }},
+      {DesktopKind::swayNativeScaled, "SwayNativeScaled",
+       [](D &d, X xvfb) { d.startSwayNative(xvfb, 2); }},
   };
   return all;
 }
@@ -66,7 +70,9 @@ std::string nameOf(DesktopKind kind) {
 
 bool isNativeWayland(DesktopKind kind) {
   return kind == DesktopKind::westonNative || kind == DesktopKind::swayNative ||
-         kind == DesktopKind::mutterNative || kind == DesktopKind::kwinNative;
+         kind == DesktopKind::mutterNative || kind == DesktopKind::kwinNative ||
+         kind == DesktopKind::kwinNativeScaled ||
+         kind == DesktopKind::swayNativeScaled;
 }
 
 std::optional<DesktopKind> desktopKindUnderTest() {

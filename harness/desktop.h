@@ -38,6 +38,8 @@ enum class DesktopKind {
   swayNative,
   mutterNative,
   kwinNative,
+  kwinNativeScaled,  // kwinNative at a scale of 1.5
+  swayNativeScaled,  // swayNative at a scale of 2
 };
 
 // Its name in test names: "Xvfb", "Openbox", "Weston", … (Desktop::kinds).
@@ -112,9 +114,10 @@ class Desktop {
   void useDisplays(const std::string &xwayland, const std::string &socket);
   // desktop_wayland.cpp
   void startWestonNative(const std::string &xvfbDisplay);
-  void startSwayNative(const std::string &xvfbDisplay);
+  void startSwayNative(const std::string &xvfbDisplay, int scale);
   void startMutterNative(const std::string &xvfbDisplay);
-  void startKwinNative(const std::string &xvfbDisplay);
+  // `scale`: device pixels per logical one on its output.
+  void startKwinNative(const std::string &xvfbDisplay, double scale);
   // Waits for the compositor's socket in its runtime folder, and for its
   // output window on the Xvfb (then useOutputWindow).
   bool waitForSocket(const std::string &name);

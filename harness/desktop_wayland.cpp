@@ -54,7 +54,9 @@ void Desktop::startWestonNative(const std::string &xvfbDisplay) {
 // the harness's own client gives it virtual ones; grim reads its pixels.
 // It focuses a window that asks by xdg-activation with a valid token (by
 // default it only marks it urgent), as the desktops that honour tokens do.
-void Desktop::startSwayNative(const std::string &xvfbDisplay) {
+// At a scale, its output has the Xvfb's size in device pixels; grim reads
+// those, and the virtual pointer's points are fractions of the output.
+void Desktop::startSwayNative(const std::string &xvfbDisplay, int scale) {
   const ScreenSize size = screenSizeOf(xvfbDisplay);
   const fs::path home = home_.path();
   const fs::path config = home / "config", named = home / "socket";
@@ -64,7 +66,8 @@ void Desktop::startSwayNative(const std::string &xvfbDisplay) {
             "focus_on_window_activation focus\n"
             "output HEADLESS-1 resolution " +
                 std::to_string(size.width) + "x" + std::to_string(size.height) +
-                " position 0 0\n"
+                " position 0 0 scale " + std::to_string(scale) +
+                "\n"
                 "exec sh -c 'echo \"$WAYLAND_DISPLAY\" > \"" +
                 named.string() + ".part\" && mv \"" + named.string() +
                 ".part\" \"" + named.string() + "\"'\n");
@@ -120,8 +123,13 @@ void Desktop::startMutterNative(const std::string &xvfbDisplay) {
 // output window's pixels for the eyes. Not its virtual output: kwin 6
 // composites that with QPainter where there is no render node, and then
 // loads no screenshot effect, so its ScreenShot2 interface is missing.
-void Desktop::startKwinNative(const std::string &xvfbDisplay) {
+// At a scale, its output window has the Xvfb's size in device pixels,
+// and the output a logical size 1/scale of that.
+void Desktop::startKwinNative(const std::string &xvfbDisplay, double scale) {
   const ScreenSize size = screenSizeOf(xvfbDisplay);
+  const auto logical = [&](int pixels) {
+    return std::to_string(static_cast<int>(pixels / scale));
+  };
   std::vector<std::string> variables = environmentWithBus();
   if (variables.empty()) return;
   variables.insert(variables.end(), {"KWIN_WAYLAND_NO_PERMISSION_CHECKS=1",
@@ -132,9 +140,11 @@ void Desktop::startKwinNative(const std::string &xvfbDisplay) {
                                       "--socket",
                                       kSocket,
                                       "--width",
-                                      std::to_string(size.width),
+                                      logical(size.width),
                                       "--height",
-                                      std::to_string(size.height),
+                                      logical(size.height),
+                                      "--scale",
+                                      std::to_string(scale),
                                       "--no-lockscreen",
                                       "--no-global-shortcuts",
                                       "--no-kactivities"};
@@ -148,7 +158,8 @@ void Desktop::startKwinNative(const std::string &xvfbDisplay) {
         if (!screen_)
           screen_ = kwinScreen(waylandDisplay_,
                                hostedScreen(xvfbDisplay, host_.x, host_.y,
-                                            size.width, size.height));
+                                            size.width, size.height),
+                               scale);
         return screen_ && !screen_->grab().pixels.empty();
       }))
     screen_.reset();

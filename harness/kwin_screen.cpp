@@ -30,8 +30,11 @@ const wl_registry_listener kRegistryListener = {global, globalRemoved};
 
 class KwinScreen : public WaylandScreen {
  public:
-  KwinScreen(const std::string &socket, std::unique_ptr<WaylandScreen> eyes)
-      : eyes_(std::move(eyes)), display_(wl_display_connect(socket.c_str())) {
+  KwinScreen(const std::string &socket, std::unique_ptr<WaylandScreen> eyes,
+             double scale)
+      : eyes_(std::move(eyes)),
+        scale_(scale),
+        display_(wl_display_connect(socket.c_str())) {
     if (display_ == nullptr) return;
     wl_registry *registry = wl_display_get_registry(display_);
     wl_registry_add_listener(registry, &kRegistryListener, &input_);
@@ -54,8 +57,8 @@ class KwinScreen : public WaylandScreen {
 
   void movePointer(int x, int y) override {
     if (!ready_) return;
-    org_kde_kwin_fake_input_pointer_motion_absolute(
-        input_, wl_fixed_from_int(x), wl_fixed_from_int(y));
+    org_kde_kwin_fake_input_pointer_motion_absolute(input_, logical(x),
+                                                    logical(y));
     wl_display_roundtrip(display_);
   }
   void pressButton(int x, int y) override { button(x, y, true); }
@@ -63,8 +66,7 @@ class KwinScreen : public WaylandScreen {
 
   bool tap(int x, int y) override {
     if (!ready_) return false;
-    org_kde_kwin_fake_input_touch_down(input_, 0, wl_fixed_from_int(x),
-                                       wl_fixed_from_int(y));
+    org_kde_kwin_fake_input_touch_down(input_, 0, logical(x), logical(y));
     org_kde_kwin_fake_input_touch_frame(input_);
     org_kde_kwin_fake_input_touch_up(input_, 0);
     org_kde_kwin_fake_input_touch_frame(input_);
@@ -81,6 +83,11 @@ class KwinScreen : public WaylandScreen {
   }
 
  private:
+  // A device pixel of the output in kwin's logical units.
+  wl_fixed_t logical(int pixel) const {
+    return wl_fixed_from_double(pixel / scale_);
+  }
+
   void button(int x, int y, bool down) {
     movePointer(x, y);
     if (!ready_) return;
@@ -89,6 +96,7 @@ class KwinScreen : public WaylandScreen {
   }
 
   std::unique_ptr<WaylandScreen> eyes_;
+  double scale_;
   wl_display *display_;
   org_kde_kwin_fake_input *input_ = nullptr;
   bool ready_ = false;
@@ -97,8 +105,9 @@ class KwinScreen : public WaylandScreen {
 }  // namespace
 
 std::unique_ptr<WaylandScreen> kwinScreen(const std::string &socket,
-                                          std::unique_ptr<WaylandScreen> eyes) {
-  auto screen = std::make_unique<KwinScreen>(socket, std::move(eyes));
+                                          std::unique_ptr<WaylandScreen> eyes,
+                                          double scale) {
+  auto screen = std::make_unique<KwinScreen>(socket, std::move(eyes), scale);
   if (!screen->ready()) return nullptr;
   return screen;
 }

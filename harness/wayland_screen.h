@@ -63,7 +63,9 @@ std::unique_ptr<WaylandScreen> swayScreen(const std::string &socket,
                                           int width, int height);
 
 // kwin's output: its fake input for the hand, `eyes` (its output window's
-// hosted screen) for the pixels and size. Null where kwin offers no fake
-// input.
+// hosted screen) for the pixels and size; at `scale` device pixels per
+// logical one, the unit of kwin's fake input. Null where kwin offers no
+// fake input.
 std::unique_ptr<WaylandScreen> kwinScreen(const std::string &socket,
-                                          std::unique_ptr<WaylandScreen> eyes);
+                                          std::unique_ptr<WaylandScreen> eyes,
+                                          double scale = 1);

@@ -12,6 +12,7 @@
 
 #include <chrono>
 
+#include "scale.h"
 #include "toolkit.h"
 
 namespace {
@@ -114,8 +115,9 @@ void createGlSurface() {
   }
   if (t.eglContext == EGL_NO_CONTEXT)
     toolkitFailure("EGL has no OpenGL ES 1 or OpenGL context for a window");
-  t.eglWindow =
-      wl_egl_window_create(t.surface, t.width * t.scale, t.height * t.scale);
+  t.eglWindow = wl_egl_window_create(t.surface, devicePixels(t.width),
+                                     devicePixels(t.height));
+  placeBuffer(t.surface, t.viewport, t.width, t.height);
   t.eglSurface = eglCreatePlatformWindowSurface(t.eglDisplay, config,
                                                 t.eglWindow, nullptr);
   if (t.eglSurface == EGL_NO_SURFACE ||
@@ -126,9 +128,10 @@ void createGlSurface() {
 
 void resizeGlSurface() {
   Toolkit &t = toolkit();
-  wl_egl_window_resize(t.eglWindow, t.width * t.scale, t.height * t.scale, 0,
-                       0);
-  wl_surface_set_buffer_scale(t.surface, t.scale);
+  // Both take effect with the next swap's commit, together.
+  wl_egl_window_resize(t.eglWindow, devicePixels(t.width),
+                       devicePixels(t.height), 0, 0);
+  placeBuffer(t.surface, t.viewport, t.width, t.height);
 }
 
 void swapAndPace() {

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The compositor's globals the toolkit binds: the compositor, shared
 // memory (the menu's pixels), the first seat, the xdg shell and, where
-// offered, server-side decorations and activation.
+// offered, server-side decorations and activation; the scale's own
+// (scale.cpp).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "backend_choice.h"
+#include "scale.h"
 #include "toolkit.h"
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
@@ -29,9 +31,10 @@ const xdg_wm_base_listener kShellListener = {ping};
 void global(void *, wl_registry *registry, uint32_t name, const char *interface,
             uint32_t version) {
   Toolkit &t = toolkit();
+  if (bindScaleGlobal(registry, name, interface, version)) return;
   if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
     t.compositor = bind<wl_compositor>(registry, name, wl_compositor_interface,
-                                       version, 4);
+                                       version, compositorVersionWanted());
   } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
     t.shm = bind<wl_shm>(registry, name, wl_shm_interface, version, 1);
   } else if (std::strcmp(interface, wl_seat_interface.name) == 0 &&
@@ -51,7 +54,9 @@ void global(void *, wl_registry *registry, uint32_t name, const char *interface,
   }
 }
 
-void globalRemoved(void *, wl_registry *, uint32_t) {}
+void globalRemoved(void *, wl_registry *, uint32_t name) {
+  forgetScaleGlobal(name);
+}
 
 const wl_registry_listener kRegistryListener = {global, globalRemoved};
 

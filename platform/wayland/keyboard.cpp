@@ -10,6 +10,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "input.h"
+#include "scale.h"
 #include "toolkit.h"
 
 namespace {
@@ -117,8 +118,8 @@ void specialKey(uint32_t code) {
   if (t.special == nullptr) return;
   for (const SpecialKey &special : kSpecialKeys)
     if (special.symbol == symbol) {
-      t.special(special.glut, static_cast<int>(t.pointerAt.x * t.scale),
-                static_cast<int>(t.pointerAt.y * t.scale));
+      t.special(special.glut, static_cast<int>(devicePixels(t.pointerAt.x)),
+                static_cast<int>(devicePixels(t.pointerAt.y)));
       return;
     }
 }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "scale.h"
 #include "toolkit.h"
 
 namespace {
@@ -48,8 +49,9 @@ void runMainLoop() {
     if (t.needsReshape) {
       t.needsReshape = false;
       resizeGlSurface();
-      if (t.reshape != nullptr)
-        t.reshape(t.width * t.scale, t.height * t.scale);
+      const int width = devicePixels(t.width), height = devicePixels(t.height);
+      reportReshape(width, height, t.width, t.height);
+      if (t.reshape != nullptr) t.reshape(width, height);
       t.redisplay = true;
     }
     if (t.redisplay && t.display != nullptr) {

@@ -90,9 +90,8 @@ int menuEntryAt(const std::vector<std::string> &labels, double x, double y) {
 }
 
 wl_buffer *drawMenu(wl_shm *shm, const std::vector<std::string> &labels,
-                    int highlight, int scale) {
+                    int highlight, int width, int height) {
   const MenuSize size = menuSize(labels);
-  const int width = size.width * scale, height = size.height * scale;
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
   const int bytes = stride * height;
   const int fd = memfd_create("lighting-menu", MFD_CLOEXEC);
@@ -108,7 +107,8 @@ wl_buffer *drawMenu(wl_shm *shm, const std::vector<std::string> &labels,
       static_cast<unsigned char *>(pixels), CAIRO_FORMAT_ARGB32, width, height,
       stride);
   cairo_t *cr = cairo_create(picture);
-  cairo_scale(cr, scale, scale);  // text laid out at the device's pixels
+  // Laid out in logical units, drawn at the device's pixels: sharp text.
+  cairo_scale(cr, double(width) / size.width, double(height) / size.height);
   drawEntries(cr, labels, highlight, size);
   cairo_destroy(cr);
   cairo_surface_destroy(picture);

@@ -18,8 +18,9 @@ MenuSize menuSize(const std::vector<std::string> &labels);
 // -1 for none (off it, or on its border).
 int menuEntryAt(const std::vector<std::string> &labels, double x, double y);
 
-// A buffer of the menu drawn at `scale` device pixels a unit, entry
-// `highlight` lit (-1: none); nullptr if shared memory cannot be had.
-// It destroys itself once the compositor releases it.
+// A buffer of the menu drawn at `width` x `height` device pixels (its
+// size in logical units at the surface's scale), entry `highlight` lit
+// (-1: none); nullptr if shared memory cannot be had. It destroys itself
+// once the compositor releases it.
 wl_buffer *drawMenu(wl_shm *shm, const std::vector<std::string> &labels,
-                    int highlight, int scale);
+                    int highlight, int width, int height);

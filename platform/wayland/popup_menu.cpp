@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The program's pop-up menu as an xdg_popup of the window, its corner at
 // the press that opened it (an xdg_positioner keeps it on the output),
-// grabbed with that press's serial so that a click elsewhere closes it.
+// grabbed with that press's serial so that a click elsewhere closes it;
+// drawn at the window's scale (scale.h), its points in logical units.
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "menu_picture.h"
+#include "scale.h"
 #include "toolkit.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace {
@@ -21,9 +24,11 @@ std::vector<std::string> labels() {
 
 void show() {
   Toolkit &t = toolkit();
-  wl_buffer *buffer = drawMenu(t.shm, labels(), t.menuHighlight, t.menuScale);
+  wl_buffer *buffer =
+      drawMenu(t.shm, labels(), t.menuHighlight, devicePixels(t.menuWidth),
+               devicePixels(t.menuHeight));
   if (buffer == nullptr) return;
-  wl_surface_set_buffer_scale(t.menuSurface, t.menuScale);
+  placeBuffer(t.menuSurface, t.menuViewport, t.menuWidth, t.menuHeight);
   wl_surface_attach(t.menuSurface, buffer, 0, 0);
   wl_surface_damage(t.menuSurface, 0, 0, t.menuWidth, t.menuHeight);
   wl_surface_commit(t.menuSurface);
@@ -52,7 +57,6 @@ void openMenu(uint32_t serial) {
   const MenuSize size = menuSize(labels());
   t.menuWidth = size.width;
   t.menuHeight = size.height;
-  t.menuScale = t.scale;
   t.menuHighlight = -1;
   const int x = static_cast<int>(std::floor(t.pointerAt.x));
   const int y = static_cast<int>(std::floor(t.pointerAt.y));
@@ -68,6 +72,7 @@ void openMenu(uint32_t serial) {
                       XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
                       XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y);
   t.menuSurface = wl_compositor_create_surface(t.compositor);
+  t.menuViewport = viewportFor(t.menuSurface);
   t.menuShellSurface = xdg_wm_base_get_xdg_surface(t.shell, t.menuSurface);
   xdg_surface_add_listener(t.menuShellSurface, &kSurfaceListener, nullptr);
   t.menuPopup =
@@ -84,10 +89,12 @@ void closeMenu() {
   xdg_popup_destroy(t.menuPopup);
   xdg_surface_destroy(t.menuShellSurface);
   if (t.pointerFocus == t.menuSurface) t.pointerFocus = nullptr;
+  if (t.menuViewport != nullptr) wp_viewport_destroy(t.menuViewport);
   wl_surface_destroy(t.menuSurface);
   t.menuPopup = nullptr;
   t.menuShellSurface = nullptr;
   t.menuSurface = nullptr;
+  t.menuViewport = nullptr;
   t.menuButtonDown = false;
   t.redisplay = true;
 }

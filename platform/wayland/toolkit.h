@@ -18,6 +18,7 @@ struct xdg_popup;
 struct zxdg_decoration_manager_v1;
 struct xdg_activation_v1;
 struct wl_egl_window;
+struct wp_viewport;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
@@ -56,13 +57,13 @@ struct Toolkit {
   wl_surface *surface = nullptr;
   xdg_surface *shellSurface = nullptr;
   xdg_toplevel *toplevel = nullptr;
+  wp_viewport *viewport = nullptr;  // scale.h; nullptr: an integer scale
   wl_egl_window *eglWindow = nullptr;
   EGLDisplay eglDisplay = EGL_NO_DISPLAY;
   EGLContext eglContext = EGL_NO_CONTEXT;
   EGLSurface eglSurface = EGL_NO_SURFACE;
   int width = 300, height = 300;            // logical, as GLUT's default window
   int pendingWidth = 0, pendingHeight = 0;  // 0: the toolkit's choice
-  int scale = 1;                            // buffer pixels per unit
   bool configured = false;
   bool mapped = false;         // its first frame committed
   bool active = false;         // xdg_toplevel's activated state
@@ -88,9 +89,10 @@ struct Toolkit {
   wl_surface *menuSurface = nullptr;
   xdg_surface *menuShellSurface = nullptr;
   xdg_popup *menuPopup = nullptr;
+  wp_viewport *menuViewport = nullptr;
   wl_buffer *menuBuffer = nullptr;
-  SurfacePoint menuAt;  // its corner on the window
-  int menuWidth = 0, menuHeight = 0, menuScale = 1;
+  SurfacePoint menuAt;                // its corner on the window
+  int menuWidth = 0, menuHeight = 0;  // logical
   int menuHighlight = -1;
   SurfacePoint pressAt;  // the press that opened it
   bool menuButtonDown = false;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "scale.h"
 #include "toolkit.h"
 #include "window_registry.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
@@ -58,23 +59,15 @@ const xdg_toplevel_listener kToplevelListener = [] {
   return listener;
 }();
 
-void outputEntered(void *, wl_surface *, wl_output *) {}
-void outputLeft(void *, wl_surface *, wl_output *) {}
-// Filled member by member: libwayland's later versions add members.
-const wl_surface_listener kSurfaceOutputs = [] {
-  wl_surface_listener listener{};
-  listener.enter = outputEntered;
-  listener.leave = outputLeft;
-  return listener;
-}();
-
 }  // namespace
 
 void createWindow(const char *title) {
   Toolkit &t = toolkit();
   t.title = title;
   t.surface = wl_compositor_create_surface(t.compositor);
-  wl_surface_add_listener(t.surface, &kSurfaceOutputs, nullptr);
+  wl_surface_add_listener(t.surface, &windowSurfaceListener(), nullptr);
+  followWindowScale(t.surface);
+  t.viewport = viewportFor(t.surface);
   t.shellSurface = xdg_wm_base_get_xdg_surface(t.shell, t.surface);
   xdg_surface_add_listener(t.shellSurface, &kSurfaceListener, nullptr);
   t.toplevel = xdg_surface_get_toplevel(t.shellSurface);

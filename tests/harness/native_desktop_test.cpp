@@ -125,7 +125,8 @@ TEST_P(NativeDesktopTest, ShowsAWaylandClientAndTakesItsClick) {
 // simple-touch demo paints where it is touched.
 TEST_P(NativeDesktopTest, TakesATapWhereItHasTouch) {
   WaylandScreen &screen = *desktop_->screen();
-  if (GetParam() != DesktopKind::kwinNative) {
+  if (GetParam() != DesktopKind::kwinNative &&
+      GetParam() != DesktopKind::kwinNativeScaled) {
     EXPECT_FALSE(screen.tap(1, 1));
     return;
   }
@@ -194,11 +195,11 @@ TEST_P(NativeDesktopTest, ALaunchersTokenBringsAnotherWindowForward) {
   EXPECT_TRUE(below.activatedWith(token));
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, NativeDesktopTest,
-                         ::testing::Values(DesktopKind::westonNative,
-                                           DesktopKind::swayNative,
-                                           DesktopKind::mutterNative,
-                                           DesktopKind::kwinNative),
-                         [](const auto &info) { return nameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, NativeDesktopTest,
+    ::testing::Values(DesktopKind::westonNative, DesktopKind::swayNative,
+                      DesktopKind::swayNativeScaled, DesktopKind::mutterNative,
+                      DesktopKind::kwinNative, DesktopKind::kwinNativeScaled),
+    [](const auto &info) { return nameOf(info.param); });
 
 }  // namespace

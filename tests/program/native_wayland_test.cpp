@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,12 +57,14 @@ class NativeWaylandTest : public testing::Test {
   WaylandScreen &screen() const { return *desktop_->screen(); }
   const fs::path log() const { return scratch_.path() / "program.log"; }
 
-  // Starts the program and waits for the grey cube; its centre, where a
-  // hand clicks, is then cube_'s.
-  void startAndWaitForCube() {
-    program_ =
-        std::make_unique<Process>(std::vector<std::string>{programPath()}, "",
-                                  log(), desktop_->programEnvironment());
+  // Starts the program, with `variables` ("NAME=VALUE") besides the
+  // desktop's, and waits for the grey cube; its centre, where a hand
+  // clicks, is then cube_'s.
+  void startAndWaitForCube(const std::vector<std::string> &variables = {}) {
+    std::vector<std::string> environment = desktop_->programEnvironment();
+    environment.insert(environment.end(), variables.begin(), variables.end());
+    program_ = std::make_unique<Process>(
+        std::vector<std::string>{programPath()}, "", log(), environment);
     Image image;
     const bool grey = waitUntil([&] {
       image = screen().grab();
@@ -119,9 +122,9 @@ class NativeWaylandTest : public testing::Test {
 
   // The pointer goes off it first, up and left (a drag, if the button is
   // held): where a compositor draws the pointer on its output (sway), the
-  // arrow would hide the menu's corner.
+  // arrow would hide the menu's corner, twice as far at a scale of 2.
   std::optional<X11Session::Rect> waitForMenuAt(int x, int y) const {
-    screen().movePointer(x - 20, y - 20);
+    screen().movePointer(x - 48, y - 48);
     std::optional<X11Session::Rect> menu;
     waitUntil([&] { return (menu = menuAt(x, y)).has_value(); });
     if (!menu) saveForLooking(screen().grab(), "no-menu");
@@ -330,6 +333,171 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DismissCase> &info) {
       return info.param.name;
     });
+
+// The least share, of the changes from one pixel to the next in `area`,
+// that falls on each column (or row) of every `period`. A picture
+// stretched without blending by `period` / n (kwin's QPainter output at
+// 3/2, sway's at 2/1) repeats one pixel in every `period`, so it never
+// changes on one of them; one drawn at the device's pixels changes on all
+// alike.
+double leastShareOfChangesPerPeriod(const Image &image,
+                                    const X11Session::Rect &area, int period,
+                                    bool alongRows) {
+  std::vector<int> changes(period);
+  const int right = std::min(area.x + area.width, image.width);
+  const int bottom = std::min(area.y + area.height, image.height);
+  for (int y = std::max(area.y, 1); y < bottom; ++y)
+    for (int x = std::max(area.x, 1); x < right; ++x) {
+      const Rgb before = alongRows ? image.at(x - 1, y) : image.at(x, y - 1);
+      if (image.at(x, y) != before) ++changes[(alongRows ? x : y) % period];
+    }
+  int all = 0;
+  for (const int some : changes) all += some;
+  if (all == 0) return 0;
+  return double(*std::min_element(changes.begin(), changes.end())) / all;
+}
+
+// A picture stretched with blending (another compositor's GL) shades the
+// edge between the black around the cube and its faces: the share of
+// rows whose first lit pixel is darker than the face two pixels further
+// in (where two faces meet at the silhouette, either may be the darker).
+double shareOfBlendedEdges(const Image &image, const X11Session::Rect &area) {
+  const auto light = [](Rgb pixel) { return pixel.r + pixel.g + pixel.b; };
+  int rows = 0, blended = 0;
+  const int bottom = std::min(area.y + area.height, image.height);
+  for (int y = std::max(area.y, 0); y < bottom; ++y)
+    for (int x = std::max(area.x - 8, 0); x + 2 < image.width; ++x)
+      if (image.at(x, y) != Rgb{}) {
+        ++rows;
+        blended += light(image.at(x, y)) * 5 < light(image.at(x + 2, y)) * 4;
+        break;
+      }
+  return rows == 0 ? 1 : double(blended) / rows;
+}
+
+// The desktops whose output has a scale other than 1, and how a picture
+// stretched to it would repeat its pixels.
+struct ScaledDesktop {
+  DesktopKind kind;
+  int scaleIn120ths;
+  int period;  // the scale's numerator, in lowest terms
+};
+constexpr ScaledDesktop kScaledDesktops[] = {
+    // wp_fractional_scale_v1 and wp_viewporter
+    {DesktopKind::kwinNativeScaled, 180, 3},
+    // wl_output's scale: an integer buffer scale
+    {DesktopKind::swayNativeScaled, 240, 2},
+};
+
+// The window's buffer has the device's pixels, on an output at a scale.
+class NativeScaleTest : public NativeWaylandTest {
+ protected:
+  void SetUp() override {
+    for (const ScaledDesktop &desktop : kScaledDesktops)
+      if (desktopKindUnderTest() == desktop.kind) scaled_ = desktop;
+    if (scaled_.scaleIn120ths == 0) GTEST_SKIP() << "an output at a scale";
+    NativeWaylandTest::SetUp();
+  }
+
+  // Until `area` changes on each of `period` columns and rows alike (the
+  // turning cube's edges at a slant), with `edges`: its silhouette
+  // unblended.
+  void expectDrawnAtTheDevicesPixels(const X11Session::Rect &area,
+                                     const char *what, bool edges) const {
+    Image image;
+    double columns = 0, rows = 0, blended = 0;
+    const double even = 0.45 / scaled_.period;  // of 1 / period
+    const bool sharp = waitUntil([&] {
+      image = screen().grab();
+      columns = leastShareOfChangesPerPeriod(image, area, scaled_.period, true);
+      rows = leastShareOfChangesPerPeriod(image, area, scaled_.period, false);
+      blended = edges ? shareOfBlendedEdges(image, area) : 0;
+      return columns > even && rows > even && blended < 0.25;
+    });
+    if (!sharp) saveForLooking(image, what);
+    EXPECT_TRUE(sharp) << what << ": of its changes, " << columns
+                       << " at least on each of " << scaled_.period
+                       << " columns, " << rows << " of its rows; " << blended
+                       << " of its rows' edges blended";
+  }
+
+  // Until reshape has got the window's logical size times the scale (the
+  // toolkit says so with LIGHTING_REPORT_SIZES).
+  void expectReshapedAtTheScale() const {
+    const std::regex report(
+        "reshape ([0-9]+) x ([0-9]+): window ([0-9]+) x ([0-9]+) at ([0-9]+)");
+    std::smatch last;
+    std::string words;
+    const auto number = [&](int group) { return std::stoi(last[group]); };
+    waitUntil([&] {
+      words = said();
+      for (auto match =
+               std::sregex_iterator(words.begin(), words.end(), report);
+           match != std::sregex_iterator(); ++match)
+        last = *match;
+      return !last.empty() && number(5) == scaled_.scaleIn120ths;
+    });
+    ASSERT_FALSE(last.empty()) << "no size reported: " << words;
+    EXPECT_EQ(number(5), scaled_.scaleIn120ths) << words;
+    EXPECT_GT(number(3), 0);
+    EXPECT_EQ(number(1), (number(3) * scaled_.scaleIn120ths + 60) / 120)
+        << words;
+    EXPECT_EQ(number(2), (number(4) * scaled_.scaleIn120ths + 60) / 120)
+        << words;
+  }
+
+  // Where the cube turns, past its first pose's square.
+  X11Session::Rect aroundTheCube() const {
+    return {cube_.x - cube_.width / 4, cube_.y - cube_.height / 4,
+            cube_.width * 3 / 2, cube_.height * 3 / 2};
+  }
+
+  ScaledDesktop scaled_{};
+};
+
+// Reshape gets the buffer's size, the window's logical size times the
+// scale (the toolkit says so with LIGHTING_REPORT_SIZES), once the scale
+// is known (the integer one comes once the window is on its output), and
+// the cube is drawn at those pixels, not stretched by the compositor.
+TEST_F(NativeScaleTest, DrawsTheCubeAtTheDevicesPixels) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube({"LIGHTING_REPORT_SIZES=1"}));
+  expectReshapedAtTheScale();
+  expectDrawnAtTheDevicesPixels(aroundTheCube(), "cube", true);
+}
+
+// The menu's text is drawn at the device's pixels too, and the menu opens
+// at the press and chooses by logical points (NativeMenuTest runs here).
+TEST_F(NativeScaleTest, DrawsTheMenuAtTheDevicesPixels) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  const int x = middleX(), y = middleY();
+  screen().click(x, y);
+  const std::optional<X11Session::Rect> menu = waitForMenuAt(x, y);
+  ASSERT_TRUE(menu) << "no menu opened at the press";
+  expectDrawnAtTheDevicesPixels(*menu, "menu", false);
+}
+
+// The output's scale changed while the program runs (sway's `output ...
+// scale 2`, as a user's display settings do): the window is resized and
+// reshaped to its new device pixels, and drawn at them.
+class NativeScaleChangeTest : public NativeScaleTest {
+ protected:
+  void SetUp() override {
+    if (desktopKindUnderTest() != DesktopKind::swayNative)
+      GTEST_SKIP() << "sway's output command";
+    NativeWaylandTest::SetUp();
+    scaled_ = {DesktopKind::swayNative, 240, 2};
+  }
+};
+
+TEST_F(NativeScaleChangeTest, DrawsAnewAtTheOutputsNewScale) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube({"LIGHTING_REPORT_SIZES=1"}));
+  const Finished scaled =
+      swaymsg(*desktop_, {"output", "HEADLESS-1", "scale", "2"});
+  ASSERT_EQ(scaled.status, 0) << scaled.errors << scaled.output;
+  expectReshapedAtTheScale();
+  // The window fills the same output: the cube's device pixels are alike.
+  expectDrawnAtTheDevicesPixels(aroundTheCube(), "cube", true);
+}
 
 // sway's own word on its windows, and its commands (sway_commands.h).
 class NativeSwayTest : public NativeWaylandTest {
