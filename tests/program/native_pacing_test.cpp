@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -53,8 +54,8 @@ int commitsIn(const fs::path &log) {
 // What the compositor shows of the window while its frames are counted.
 struct PaceCase {
   const char *name;
-  // Hides the window; nothing where it stays shown. False (with the test
-  // skipped or failed) where it cannot.
+  // Hides the window; nothing where it stays shown. False, with the test
+  // failed, where it cannot.
   bool (*hide)(const Desktop &desktop);
   // The fewest frames a second, as a part of the refresh (shown) or of
   // the deadline's pace (hidden), over the time the program was not
