@@ -9,11 +9,4 @@ cd "$(dirname "$0")"  # setup.sh's functions build in the checkout
 source scripts/setup.sh
 install_program_packages
 build_program
-
-if [[ -n "${DISPLAY:-}" ]]; then
-  exec ./build/lighting "$@"
-fi
-mkdir -p build/screenshots
-echo "no DISPLAY: running the program on a virtual X server"
-./build/tools/showcase ./build/lighting build/screenshots
-echo "screenshots are in $PWD/build/screenshots"
+run_program "$@"

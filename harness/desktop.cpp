@@ -199,6 +199,10 @@ bool Desktop::useOutputWindow(const std::string &xvfbDisplay) {
 
 std::vector<std::string> Desktop::programEnvironment() const {
   if (waylandDisplay_.empty()) return {};
+  // A Wayland session with Xwayland, as a user who forced X11 has it: the
+  // tests there are the X11 path's under Xwayland.
+  if (!isNativeWayland(kind_))
+    return {"WAYLAND_DISPLAY=" + waylandDisplay_, "LIGHTING_BACKEND=x11"};
   return {"WAYLAND_DISPLAY=" + waylandDisplay_,
           "XDG_RUNTIME_DIR=" + home_.path().string(),
           "LIGHTING_BACKEND=wayland"};

@@ -70,14 +70,19 @@ class Desktop {
   // The screen they are seen and used on (see HostScreen).
   const HostScreen &host() const { return host_; }
 
-  // On a native Wayland desktop: the compositor's socket (absolute), and
-  // its output as a person sees and uses it; empty and null elsewhere.
+  // On a Wayland desktop (native or with Xwayland): the compositor's
+  // socket (absolute); empty on X11.
   const std::string &waylandDisplay() const { return waylandDisplay_; }
+  // On a native Wayland desktop: its output as a person sees and uses it;
+  // null elsewhere.
   WaylandScreen *screen() const { return screen_.get(); }
   // The environment its programs get over the test's ("NAME=VALUE"): on
   // a native Wayland desktop its socket and runtime folder, and the
-  // Wayland backend. (Process clears WAYLAND_DISPLAY and WAYLAND_SOCKET
-  // for every other program: a developer's own session never leaks in.)
+  // Wayland backend; on one with Xwayland its socket beside the X display,
+  // and the switch to X11, as a user who forced X11 there has them (its
+  // tests are the X11 path's under Xwayland). (Process clears
+  // WAYLAND_DISPLAY, WAYLAND_SOCKET and LIGHTING_BACKEND for every other
+  // program: a developer's own session never leaks in.)
   std::vector<std::string> programEnvironment() const;
 
  private:
@@ -102,6 +107,9 @@ class Desktop {
   void startSway(const std::string &xvfbDisplay);
   void startKwinWayland(const std::string &xvfbDisplay);
   void startMutterWayland(const std::string &xvfbDisplay);
+  // Its programs' displays, once it runs: Xwayland's, and the
+  // compositor's socket (its name in the desktop's runtime folder).
+  void useDisplays(const std::string &xwayland, const std::string &socket);
   // desktop_wayland.cpp
   void startWestonNative(const std::string &xvfbDisplay);
   void startSwayNative(const std::string &xvfbDisplay);

@@ -93,6 +93,10 @@ void Desktop::startMutterNative(const std::string &xvfbDisplay) {
   variables.push_back(
       "MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(size.width) + "x" +
       std::to_string(size.height));
+  // No zoom and fade as a window opens: for its quarter second a point of
+  // the output is not the point of the window it becomes, and a click
+  // there lands a few pixels away (a menu opens off the press).
+  variables.push_back("MUTTER_DEBUG_DISABLE_ANIMATIONS=1");
   log_ = home_.path() / "mutter.log";
   process_ = std::make_unique<Process>(
       std::vector<std::string>{"mutter", "--wayland", "--nested", "--no-x11",

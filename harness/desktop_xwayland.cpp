@@ -49,7 +49,7 @@ void Desktop::startKwinWayland(const std::string &xvfbDisplay) {
       }))
     return;
   if (useOutputWindow(xvfbDisplay) && passesButtonsOn(display))
-    display_ = display;
+    useDisplays(display, "lighting-test");
 }
 
 // kwin_wayland moves its clients' pointer as soon as it shows its output,
@@ -114,7 +114,7 @@ void Desktop::startMutterWayland(const std::string &xvfbDisplay) {
              " did not answer; the end of its log:\n" + logTail();
     return;
   }
-  if (useOutputWindow(xvfbDisplay)) display_ = display;
+  if (useOutputWindow(xvfbDisplay)) useDisplays(display, "lighting-test");
 }
 
 void Desktop::startWeston(const std::string &xvfbDisplay) {
@@ -141,7 +141,7 @@ void Desktop::startWeston(const std::string &xvfbDisplay) {
              " did not answer; the end of weston's log:\n" + logTail();
     return;
   }
-  if (useOutputWindow(xvfbDisplay)) display_ = display;
+  if (useOutputWindow(xvfbDisplay)) useDisplays(display, "lighting-test");
 }
 
 void Desktop::startSway(const std::string &xvfbDisplay) {
@@ -150,8 +150,8 @@ void Desktop::startSway(const std::string &xvfbDisplay) {
   const fs::path config = home / "config", named = home / "display";
   log_ = home / "sway.log";
   // Xwayland from the start; once root's X clients (the tests, the
-  // program) may connect to it, its display and sway's IPC socket in a
-  // file.
+  // program) may connect to it, its display, sway's IPC socket and its
+  // Wayland socket in a file.
   const bool written =
       write(config,
             "xwayland force\n"
@@ -159,20 +159,26 @@ void Desktop::startSway(const std::string &xvfbDisplay) {
                 std::to_string(size.width) + "x" + std::to_string(size.height) +
                 " position 0 0\n"
                 "exec sh -c 'xhost +si:localuser:root >/dev/null && "
-                "echo \"$DISPLAY $SWAYSOCK\" > \"" +
+                "echo \"$DISPLAY $SWAYSOCK $WAYLAND_DISPLAY\" > \"" +
                 named.string() + ".part\" && mv \"" + named.string() +
                 ".part\" \"" + named.string() + "\"'\n");
   // Its X11 backend, in the test's Xvfb, gives its seat a pointer and a
   // keyboard; the headless one has none, and no input reaches a client.
   if (!written || !startSwayAsNobody(config, {"WLR_BACKENDS=x11"}, xvfbDisplay))
     return;
-  std::string display, socket;
+  std::string display, socket, wayland;
   if (!waitFor("Xwayland display named", [&] {
         std::istringstream line(contents(named));
-        return bool(line >> display >> socket);
+        return bool(line >> display >> socket >> wayland);
       }))
     return;
   if (!useOutputWindow(xvfbDisplay)) return;
   host_.swaySocket = socket;
-  display_ = display;
+  useDisplays(display, wayland);
+}
+
+void Desktop::useDisplays(const std::string &xwayland,
+                          const std::string &socket) {
+  display_ = xwayland;
+  waylandDisplay_ = home_.path() / socket;
 }

@@ -4,6 +4,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <string>
+#include <vector>
+
 #include "wayland_screen.h"
 
 namespace {
@@ -55,13 +58,22 @@ class HostedScreen : public WaylandScreen {
   void pressButton(int x, int y) override { button(x, y, true); }
   void releaseButton(int x, int y) override { button(x, y, false); }
 
-  void pressKey(const std::string &keysym) override {
-    if (x_ == nullptr) return;
-    const KeyCode key = XKeysymToKeycode(x_, XStringToKeysym(keysym.c_str()));
-    if (key == 0) return;
-    XTestFakeKeyEvent(x_, key, True, CurrentTime);
-    XTestFakeKeyEvent(x_, key, False, CurrentTime);
+  void pressKey(const std::string &keysym) override { pressKeys({keysym}); }
+
+  bool pressKeys(const std::vector<std::string> &keysyms) override {
+    if (x_ == nullptr) return false;
+    std::vector<KeyCode> keys;
+    for (const std::string &keysym : keysyms) {
+      const KeyCode key = XKeysymToKeycode(x_, XStringToKeysym(keysym.c_str()));
+      if (key == 0) return false;
+      keys.push_back(key);
+    }
+    for (const KeyCode key : keys)
+      XTestFakeKeyEvent(x_, key, True, CurrentTime);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+      XTestFakeKeyEvent(x_, *key, False, CurrentTime);
     XSync(x_, False);
+    return true;
   }
 
  private:

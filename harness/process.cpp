@@ -80,11 +80,13 @@ Process::Process(const std::vector<std::string> &argv,
                  const std::string &display, const std::string &errorFile,
                  const std::vector<std::string> &environment,
                  const StartGate *gate) {
-  // The display is the one given, and a Wayland compositor only one given
-  // in `environment`: the developer's own session never leaks in.
+  // The display is the one given, and a Wayland compositor and the
+  // program's backend only those given in `environment`: the developer's
+  // own session and switch never leak in.
   std::vector<std::string> overridden = environment;
-  overridden.insert(overridden.end(),
-                    {"DISPLAY=", "WAYLAND_DISPLAY=", "WAYLAND_SOCKET="});
+  overridden.insert(
+      overridden.end(),
+      {"DISPLAY=", "WAYLAND_DISPLAY=", "WAYLAND_SOCKET=", "LIGHTING_BACKEND="});
   std::vector<std::string> env;
   for (char **entry = environ; *entry != nullptr; ++entry) {
     const std::string_view inherited = *entry;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A child process started with the given argument vector (the program
-// looked up on PATH) and DISPLAY (none when empty), no WAYLAND_DISPLAY or
-// WAYLAND_SOCKET but those given in the environment, its standard output
+// looked up on PATH) and DISPLAY (none when empty), no WAYLAND_DISPLAY,
+// WAYLAND_SOCKET or LIGHTING_BACKEND but those given in the environment
+// (a developer's own session and switch stay out), its standard output
 // and error to a file if one is named, extra environment entries ("NAME=VALUE",
 // over the inherited ones) and, if given, a start gate it waits at before it
 // runs; killed with its parent, and killed and reaped when the object goes.

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "image.h"
 
@@ -35,6 +36,10 @@ class WaylandScreen {
   // A key pressed and released, named as xkbcommon names its keysym
   // ("Up", "Escape", "a").
   virtual void pressKey(const std::string &keysym) = 0;
+  // Keys held together, pressed in order and released in reverse (a
+  // desktop's shortcut: "Alt_L", "F4"); false where the hand cannot (only
+  // XTest's hosted screens can).
+  virtual bool pressKeys(const std::vector<std::string> &) { return false; }
   // A finger down and up at the point; false where the hand has no touch
   // (only kwin's fake input has).
   virtual bool tap(int, int) { return false; }

@@ -6,10 +6,11 @@
 # those and the rest the tests, benchmarks and fuzzers need. Then
 # build_program builds the program and its screenshot tool alone into
 # build/ (or, where build/ already has the tests, those two targets of
-# it), build_preset default build/ whole, build_sanitized build-sanitize/
-# (clang, AddressSanitizer, UndefinedBehaviorSanitizer, the fuzzers), and
-# build_web the web page in build-web/ with its own packages (Emscripten,
-# Chromium and its driver), build_windows the Windows program in
+# it), run_program runs them as ./run.sh does, build_preset default
+# build/ whole, build_sanitized build-sanitize/ (clang, AddressSanitizer,
+# UndefinedBehaviorSanitizer, the fuzzers), and build_web the web page
+# in build-web/ with its own packages (Emscripten, Chromium and its
+# driver), build_windows the Windows program in
 # build-windows/ (MinGW-w64, freeglut's source from Debian's archive, Wine
 # for its tests), and build_arm64 the arm64 program in build-arm64/ (the
 # cross compiler, qemu-user, the arm64 libraries beside the host's).
@@ -110,7 +111,7 @@ install_packages() {
 }
 install_program_packages() {
   install_packages "${program_packages[@]}"
-  [[ -n "${DISPLAY:-}" ]] || install_packages "${screenshot_packages[@]}"
+  session_has_display || install_packages "${screenshot_packages[@]}"
 }
 install_test_packages() {
   install_packages "${program_packages[@]}" "${test_packages[@]}"
@@ -131,6 +132,23 @@ install_arm64_packages() {
   local package twins=()
   for package in "${arm64_packages[@]}"; do twins+=("$package:arm64"); done
   install_packages "${arm64_host_packages[@]}" "${twins[@]}"
+}
+
+# Whether the program can show its window in the caller's session: it has
+# an X display.
+session_has_display() { [[ -n "${DISPLAY:-}" ]]; }
+
+# ./run.sh's last step, in the checkout: the program it built, on the
+# session's display (with these arguments), or, where there is none, its
+# screenshots, taken on a virtual X server.
+run_program() {
+  if session_has_display; then
+    exec ./build/lighting "$@"
+  fi
+  mkdir -p build/screenshots
+  echo "no display: running the program on a virtual X server"
+  ./build/tools/showcase ./build/lighting build/screenshots
+  echo "screenshots are in $PWD/build/screenshots"
 }
 
 # The configurations are CMakePresets.json's; configuring again each time

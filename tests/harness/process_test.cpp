@@ -10,10 +10,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <regex>
 #include <sstream>
+#include <string>
 
 #include "scratch_directory.h"
 
@@ -94,6 +98,53 @@ TEST(ProcessTest, DoesNotStartWhenItsLogCannotBeWritten) {
   EXPECT_EQ(touch.wait(10s), 127);
   EXPECT_FALSE(std::filesystem::exists(ran)) << "it ran without its log";
 }
+
+// What the harness was started with of a developer's own session (its
+// displays, its compositor) and of the program's backend switch stays out
+// of what a test starts; what the test gives reaches it. (Left in, a
+// developer's LIGHTING_BACKEND=x11 would put the native desktops'
+// programs on X.)
+class SessionVariableTest : public ::testing::TestWithParam<const char *> {
+ protected:
+  void SetUp() override {
+    if (const char *value = std::getenv(GetParam())) kept_ = value;
+    setenv(GetParam(), "the-developers", 1);
+  }
+  void TearDown() override {
+    if (kept_)
+      setenv(GetParam(), kept_->c_str(), 1);
+    else
+      unsetenv(GetParam());
+  }
+
+  // What printenv says of it in a child given `environment`.
+  std::string seenBy(const std::vector<std::string> &environment) const {
+    const ScratchDirectory folder;
+    const std::string log = folder.path() / "log";
+    Process child({"sh", "-c", std::string("printenv ") + GetParam() + " || :"},
+                  "", log, environment);
+    if (child.wait(10s) != 0) return "(not ended)";
+    std::ifstream in(log);
+    return {std::istreambuf_iterator<char>(in),
+            std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  std::optional<std::string> kept_;
+};
+
+TEST_P(SessionVariableTest, ReachesAChildOnlyWhenTheTestGivesIt) {
+  EXPECT_EQ(seenBy({}), "");
+  EXPECT_EQ(seenBy({std::string(GetParam()) + "=the-tests"}), "the-tests\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Variables, SessionVariableTest,
+                         ::testing::Values("DISPLAY", "WAYLAND_DISPLAY",
+                                           "WAYLAND_SOCKET",
+                                           "LIGHTING_BACKEND"),
+                         [](const auto &info) {
+                           return std::string(info.param);
+                         });
 
 // The harness run with some of its standard descriptors closed (as a
 // daemon may run it): the ones a child's output is given land on them,

@@ -3,7 +3,8 @@
 // native desktop that LIGHTING_DESKTOP names: later starts find the first
 // window through the toolkit's registry, end with status 0 and open no
 // window of their own; a launcher's token brings the window forward where
-// the compositor honours one (sway, set to focus on activation).
+// the compositor honours one (sway, set to focus on activation; kwin;
+// mutter).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -15,7 +16,9 @@
 #include <vector>
 
 #include "desktop.h"
+#include "grey_cube.h"
 #include "image.h"
+#include "kwin_windows.h"
 #include "launcher.h"
 #include "platform/wayland/registry_lookup.h"
 #include "platform/window_class.h"
@@ -43,9 +46,29 @@ class NativeSingleInstanceTest : public testing::Test {
     desktop_ = std::make_unique<Desktop>(*kind_, server_.display());
     ASSERT_EQ(desktop_->error(), "");
     ASSERT_NE(desktop_->screen(), nullptr);
+    if (kind_ == DesktopKind::kwinNative) {
+      kwinWindows_ = std::make_unique<KwinWindows>(desktop_->waylandDisplay());
+      ASSERT_TRUE(kwinWindows_->ready()) << "kwin offers no list of windows";
+    }
   }
 
   bool onSway() const { return kind_ == DesktopKind::swayNative; }
+  // Where the compositor says which windows it has: sway, kwin.
+  bool listsItsWindows() const { return onSway() || kwinWindows_; }
+
+  // How many windows of the program's the compositor has.
+  int programWindows() {
+    return kwinWindows_ ? kwinWindows_->count(kAppId) : swayWindows();
+  }
+  // Whether the program's window is the active one, with the keyboard.
+  bool programIsActive() {
+    return kwinWindows_ ? kwinWindows_->active(kAppId)
+                        : swayFocusesTheProgram();
+  }
+  // What the compositor said of its windows, for a failure's message.
+  std::string windowsSaid() {
+    return kwinWindows_ ? kwinWindows_->described() : swayTree();
+  }
 
   // A start of the program, with `extra` variables beside the desktop's.
   std::unique_ptr<Process> start(const std::vector<std::string> &extra = {}) {
@@ -66,10 +89,9 @@ class NativeSingleInstanceTest : public testing::Test {
 
   // Until the lit cube shows on the output.
   bool waitForCube() const {
-    return waitUntil([&] {
-      const Look look = lookOf(desktop_->screen()->grab());
-      return look.grey > 1000 && look.pure == 0;
-    });
+    X11Session::Rect cube;
+    return waitUntil(
+        [&] { return showsGreyCube(desktop_->screen()->grab(), cube); });
   }
 
   // sway's own word on its windows, and its commands (sway_commands.h).
@@ -111,7 +133,8 @@ class NativeSingleInstanceTest : public testing::Test {
   Xvfb server_{800, 600};
   ScratchDirectory scratch_;
   std::optional<DesktopKind> kind_;
-  std::unique_ptr<Desktop> desktop_;  // gone before its server
+  std::unique_ptr<Desktop> desktop_;          // gone before its server
+  std::unique_ptr<KwinWindows> kwinWindows_;  // on kwin
   int starts_ = 0;
   std::vector<fs::path> logs_;
 };
@@ -124,8 +147,8 @@ TEST_F(NativeSingleInstanceTest, ASecondStartEndsWith0AndOpensNoWindow) {
   const std::unique_ptr<Process> second = start();
   EXPECT_EQ(ended(*second), std::optional<int>(0)) << said();
   EXPECT_EQ(first->wait(0ms), std::nullopt) << "the first one ended";
-  if (onSway()) {
-    EXPECT_EQ(swayWindows(), 1) << swayTree();
+  if (listsItsWindows()) {
+    EXPECT_EQ(programWindows(), 1) << windowsSaid();
   }
 }
 
@@ -162,8 +185,8 @@ TEST_F(NativeSingleInstanceTest, FiveStartsAtOnceOpenOneWindow) {
   int running = 0;
   for (const auto &process : starts) running += !process->wait(0ms);
   EXPECT_EQ(running, 1) << said();
-  if (onSway()) {
-    EXPECT_EQ(swayWindows(), 1) << swayTree();
+  if (listsItsWindows()) {
+    EXPECT_EQ(programWindows(), 1) << windowsSaid();
   }
 }
 
@@ -181,10 +204,16 @@ class NativeActivationTest
     : public NativeSingleInstanceTest,
       public testing::WithParamInterface<ActivationCase> {
  protected:
-  void SetUp() override {
-    if (desktopKindUnderTest() != DesktopKind::swayNative)
-      GTEST_SKIP() << "sway focuses a window on a launcher's token";
-    NativeSingleInstanceTest::SetUp();
+  // Whether the program's window (that of `program`) has the keyboard
+  // focus: the compositor's list says so where it has one; elsewhere Up,
+  // pressed until it ends the program, reaches it (while the launcher has
+  // the focus, Up is the launcher's).
+  bool focusesTheProgram(Process &program) {
+    if (listsItsWindows()) return waitUntil([&] { return programIsActive(); });
+    return waitUntil([&] {
+      desktop_->screen()->pressKey("Up");
+      return program.wait(100ms) == std::optional<int>(0);
+    });
   }
 };
 
@@ -210,9 +239,10 @@ TEST_P(NativeActivationTest, ALaunchersTokenFocusesTheWindow) {
   if (secondStart) {
     EXPECT_EQ(ended(*started), std::optional<int>(0)) << said();
   } else {
-    ASSERT_TRUE(waitUntil([&] { return swayWindows() == 1; })) << said();
+    ASSERT_TRUE(waitUntil([&] { return programWindows() == 1; })) << said();
   }
-  EXPECT_TRUE(waitUntil([&] { return swayFocusesTheProgram(); })) << swayTree();
+  EXPECT_TRUE(focusesTheProgram(secondStart ? *first : *started))
+      << (listsItsWindows() ? windowsSaid() : said());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "desktop.h"
+#include "grey_cube.h"
 #include "image.h"
 #include "process.h"
 #include "program_checks.h"
@@ -34,46 +35,6 @@ constexpr int kWidth = 800, kHeight = 600;
 // black around it.
 bool isMenuFace(Rgb pixel) {
   return pixel.r > 200 && pixel.g > 200 && pixel.b > 200;
-}
-
-// The grey cube's pixels: every channel lit, blue > green > red, and
-// brighter than the compositors' own blue-grey (sway's title bar, 119).
-bool isGreyCube(Rgb pixel) {
-  return pixel.r > 0 && pixel.b > pixel.g && pixel.g > pixel.r && pixel.b > 140;
-}
-
-// Such a pixel in an area of them, not in a thin line of the same colour
-// (sway's window border).
-bool isInGreyCube(const Image &image, int x, int y) {
-  constexpr int kReach = 4;
-  return x + kReach < image.width && y + kReach < image.height &&
-         isGreyCube(image.at(x, y)) && isGreyCube(image.at(x + kReach, y)) &&
-         isGreyCube(image.at(x, y + kReach)) &&
-         isGreyCube(image.at(x + kReach, y + kReach));
-}
-
-// Where the grey cube is, within `area` of the image: the rows and
-// columns with a run of its pixels (a title's anti-aliased letters have
-// few).
-X11Session::Rect drawnPart(const Image &image, const X11Session::Rect &area) {
-  constexpr int kRun = 20;
-  const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
-  const int x1 = std::min(area.x + area.width, image.width);
-  const int y1 = std::min(area.y + area.height, image.height);
-  std::vector<int> inRow(image.height), inColumn(image.width);
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x)
-      if (isInGreyCube(image, x, y)) {
-        ++inRow[y];
-        ++inColumn[x];
-      }
-  int left = image.width, right = -1, top = image.height, bottom = -1;
-  for (int y = y0; y < y1; ++y)
-    if (inRow[y] >= kRun) top = std::min(top, y), bottom = std::max(bottom, y);
-  for (int x = x0; x < x1; ++x)
-    if (inColumn[x] >= kRun)
-      left = std::min(left, x), right = std::max(right, x);
-  return {left, top, right - left + 1, bottom - top + 1};
 }
 
 class NativeWaylandTest : public testing::Test {
@@ -104,14 +65,12 @@ class NativeWaylandTest : public testing::Test {
     Image image;
     const bool grey = waitUntil([&] {
       image = screen().grab();
-      const Look look = lookOf(image);
-      return look.grey > 1000 && look.pure == 0;
+      return showsGreyCube(image, cube_);
     });
     if (!grey) {
       saveForLooking(image, "output");
       FAIL() << "the grey cube did not show; the program said: " << said();
     }
-    cube_ = drawnPart(image, {0, 0, image.width, image.height});
   }
 
   std::string said() const { return runToEnd({"cat", log()}).output; }
@@ -289,7 +248,8 @@ TEST_P(NativeMenuTest, ChoosesTheEntryUnderThePointer) {
   else if (!screen().tap(x, y))
     GTEST_SKIP() << "the desktop's hand has no touch";
   const std::optional<X11Session::Rect> menu = waitForMenuAt(x, y);
-  ASSERT_TRUE(menu) << "no menu opened at the press";
+  ASSERT_TRUE(menu) << "no menu opened at the press; the program said: "
+                    << said();
   EXPECT_GT(menu->width, 60);
   EXPECT_GT(menu->height, 30);
   const auto [entryX, entryY] = entryMiddle(*menu, c.entry);
@@ -343,10 +303,12 @@ TEST_P(NativeMenuDismissTest, ClosesTheMenuChoosingNothing) {
   else
     screen().pressButton(x, y);
   const std::optional<X11Session::Rect> menu = waitForMenuAt(x, y);
-  ASSERT_TRUE(menu) << "no menu opened at the press";
+  ASSERT_TRUE(menu) << "no menu opened at the press; the program said: "
+                    << said();
   GetParam().dismiss(screen(), x - cube_.width / 3, y - cube_.height / 3);
   EXPECT_TRUE(waitForMenuGone(*menu)) << "the menu stayed open";
-  EXPECT_TRUE(waitForGrey()) << "something was chosen";
+  EXPECT_TRUE(waitForGrey())
+      << "something was chosen; the program said: " << said();
   EXPECT_EQ(program_->wait(0ms), std::nullopt) << "the program ended";
 }
 
@@ -412,6 +374,28 @@ TEST_F(NativeSwayTest, ClosingTheWindowEndsTheProgramWithStatus0) {
   ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
   const Finished kill = swaymsg({"kill"});
   ASSERT_EQ(kill.status, 0) << kill.errors;
+  expectEnd(0);
+}
+
+// mutter's own shortcut to close the focused window (Alt+F4, GNOME's
+// default), as a person closes it there: status 0, as on X11.
+class NativeMutterTest : public NativeWaylandTest {
+ protected:
+  void SetUp() override {
+    if (desktopKindUnderTest() != DesktopKind::mutterNative)
+      GTEST_SKIP() << "mutter's own shortcuts";
+    NativeWaylandTest::SetUp();
+  }
+};
+
+TEST_F(NativeMutterTest, ItsCloseShortcutEndsTheProgramWithStatus0) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  screen().movePointer(middleX(), middleY());
+  // Until the window has the keyboard and takes it.
+  waitUntil([&] {
+    return !screen().pressKeys({"Alt_L", "F4"}) ||
+           program_->wait(100ms).has_value();
+  });
   expectEnd(0);
 }
 

@@ -58,9 +58,17 @@ class ProgramTest : public ::testing::Test {
   const std::filesystem::path &runtimeDirectory() const {
     return runtime_.path();
   }
-  // What the programs' environment has of the test's own.
+  // What the programs' environment has of the test's own, and the
+  // desktop's (under Wayland, its socket and the switch to X11: these
+  // tests are the X11 path's).
   std::vector<std::string> environment() const {
-    return {"XDG_RUNTIME_DIR=" + runtimeDirectory().string()};
+    std::vector<std::string> variables = {"XDG_RUNTIME_DIR=" +
+                                          runtimeDirectory().string()};
+    if (desktop_) {
+      const std::vector<std::string> more = desktop_->programEnvironment();
+      variables.insert(variables.end(), more.begin(), more.end());
+    }
+    return variables;
   }
 
   // Starts the program and waits for its window to show the grey cube;

@@ -6,6 +6,7 @@
 // after its last Windows thread has (Mesa's threads torn down on a loaded
 // machine), so the status Linux reports can be 137 where Windows saw 0;
 // the file, written before this launcher ends, holds what Windows saw.
+// A start Wine loses before the program runs is made once more (start()).
 #include <windows.h>
 
 #include <cstdio>
@@ -33,6 +34,36 @@ std::wstring quoted(const std::wstring &argument) {
   return out + L"\"";
 }
 
+// Starts the program; false, saying why, if Windows (Wine) cannot.
+// Wine's start of a process on a heavily loaded machine once in many runs
+// loses the new process before Wine has made it a Windows one (its Linux
+// process dies before it has told Wine's server it is ready) and
+// CreateProcessW fails with ERROR_INTERNAL_ERROR: nothing of the program
+// has run then, not even its libraries' entries, so it is started once
+// more, saying so. Windows never fails a start so.
+bool start(const wchar_t *program, const std::wstring &commandLine,
+           PROCESS_INFORMATION &started) {
+  for (int tries = 1;; ++tries) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    std::wstring line = commandLine;  // CreateProcessW may write to it
+    if (CreateProcessW(program, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       nullptr, &startup, &started))
+      return true;
+    const DWORD error = GetLastError();
+    if (error != ERROR_INTERNAL_ERROR || tries == 2) {
+      std::fprintf(stderr, "exit_code_launcher: CreateProcessW failed: %lu\n",
+                   error);
+      return false;
+    }
+    std::fprintf(stderr,
+                 "exit_code_launcher: Wine lost the program's start before "
+                 "any of it ran (CreateProcessW: %lu, ERROR_INTERNAL_ERROR); "
+                 "starting it once more\n",
+                 error);
+  }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t **argv) {
@@ -44,15 +75,8 @@ int wmain(int argc, wchar_t **argv) {
   std::wstring commandLine;
   for (int i = 2; i < argc; ++i)
     commandLine += (i > 2 ? L" " : L"") + quoted(argv[i]);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(argv[2], commandLine.data(), nullptr, nullptr, TRUE, 0,
-                      nullptr, nullptr, &startup, &started)) {
-    std::fprintf(stderr, "exit_code_launcher: CreateProcessW failed: %lu\n",
-                 GetLastError());
-    return 127;
-  }
+  if (!start(argv[2], commandLine, started)) return 127;
   CloseHandle(started.hThread);
   DWORD code = 0;
   if (WaitForSingleObject(started.hProcess, INFINITE) != WAIT_OBJECT_0 ||
