@@ -46,25 +46,44 @@ constexpr SpecialKey kSpecialKeys[] = {
     {XKB_KEY_Insert, GLUT_KEY_INSERT},
 };
 
+// The compositor's keymap, kept unread until a key or the modifiers need
+// it: xkbcommon takes milliseconds to compile one, which the compositor
+// sends as soon as the keyboard is bound, before the first frame.
+struct UnreadKeymap {
+  int fd = -1;
+  uint32_t size = 0;
+} unreadKeymap;
+
 void keymap(void *, wl_keyboard *, uint32_t format, int32_t fd, uint32_t size) {
-  Toolkit &t = toolkit();
+  if (unreadKeymap.fd >= 0) close(unreadKeymap.fd);
+  unreadKeymap = {-1, 0};
   if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
     close(fd);
     return;
   }
-  void *text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-  close(fd);
-  if (text == MAP_FAILED) return;
+  unreadKeymap = {fd, size};
+}
+
+// The key state of the last keymap sent; nullptr while there is none.
+xkb_state *keyState() {
+  Toolkit &t = toolkit();
+  if (unreadKeymap.fd < 0) return t.keyState;
+  const UnreadKeymap unread = unreadKeymap;
+  unreadKeymap = {-1, 0};
+  void *text = mmap(nullptr, unread.size, PROT_READ, MAP_PRIVATE, unread.fd, 0);
+  close(unread.fd);
+  if (text == MAP_FAILED) return t.keyState;
   if (t.xkb == nullptr) t.xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
   xkb_keymap *map = xkb_keymap_new_from_buffer(
-      t.xkb, static_cast<const char *>(text), size - 1,
+      t.xkb, static_cast<const char *>(text), unread.size - 1,
       XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
-  munmap(text, size);
-  if (map == nullptr) return;
+  munmap(text, unread.size);
+  if (map == nullptr) return t.keyState;
   xkb_state_unref(t.keyState);
   xkb_keymap_unref(t.keymap);
   t.keymap = map;
   t.keyState = xkb_state_new(map);
+  return t.keyState;
 }
 
 void entered(void *, wl_keyboard *, uint32_t, wl_surface *, wl_array *) {}
@@ -76,7 +95,7 @@ void left(void *, wl_keyboard *, uint32_t, wl_surface *) {
 void key(void *, wl_keyboard *, uint32_t, uint32_t, uint32_t code,
          uint32_t state) {
   Toolkit &t = toolkit();
-  if (t.keyState == nullptr) return;
+  if (keyState() == nullptr) return;
   if (state != WL_KEYBOARD_KEY_STATE_PRESSED) {
     if (code == t.repeatingKey) t.repeatingKey = 0;
     return;
@@ -87,9 +106,8 @@ void key(void *, wl_keyboard *, uint32_t, uint32_t, uint32_t code,
 
 void modifiers(void *, wl_keyboard *, uint32_t, uint32_t depressed,
                uint32_t latched, uint32_t locked, uint32_t group) {
-  Toolkit &t = toolkit();
-  if (t.keyState != nullptr)
-    xkb_state_update_mask(t.keyState, depressed, latched, locked, 0, 0, group);
+  if (xkb_state *state = keyState())
+    xkb_state_update_mask(state, depressed, latched, locked, 0, 0, group);
 }
 
 void repeatInfo(void *, wl_keyboard *, int32_t rate, int32_t delay) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The menu's picture module (menu_picture.h).
 #include "menu_picture.h"
 
 #include <cairo.h>
@@ -70,9 +71,7 @@ void drawEntries(cairo_t *cr, const std::vector<std::string> &labels,
   g_object_unref(layout);
 }
 
-}  // namespace
-
-MenuSize menuSize(const std::vector<std::string> &labels) {
+MenuSize sizeFor(const std::vector<std::string> &labels) {
   int widest = 0;
   for (const std::string &label : labels)
     widest = std::max(widest, textWidth(label));
@@ -80,8 +79,8 @@ MenuSize menuSize(const std::vector<std::string> &labels) {
           static_cast<int>(labels.size()) * kRowHeight + 2 * kBorder};
 }
 
-int menuEntryAt(const std::vector<std::string> &labels, double x, double y) {
-  const MenuSize size = menuSize(labels);
+int entryAt(const std::vector<std::string> &labels, double x, double y) {
+  const MenuSize size = sizeFor(labels);
   if (x < kBorder || x >= size.width - kBorder || y < kBorder ||
       y >= size.height - kBorder)
     return -1;
@@ -89,9 +88,9 @@ int menuEntryAt(const std::vector<std::string> &labels, double x, double y) {
   return row < static_cast<int>(labels.size()) ? row : -1;
 }
 
-wl_buffer *drawMenu(wl_shm *shm, const std::vector<std::string> &labels,
-                    int highlight, int width, int height) {
-  const MenuSize size = menuSize(labels);
+wl_buffer *draw(wl_shm *shm, const std::vector<std::string> &labels,
+                int highlight, int width, int height) {
+  const MenuSize size = sizeFor(labels);
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
   const int bytes = stride * height;
   const int fd = memfd_create("lighting-menu", MFD_CLOEXEC);
@@ -121,3 +120,7 @@ wl_buffer *drawMenu(wl_shm *shm, const std::vector<std::string> &labels,
   wl_buffer_add_listener(buffer, &kBufferListener, nullptr);
   return buffer;
 }
+
+}  // namespace
+
+extern "C" const MenuPicture lightingMenuPicture = {sizeFor, entryAt, draw};

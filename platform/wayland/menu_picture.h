@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The pop-up menu's picture: its entries as text drawn by Pango with
 // cairo at the surface's scale, in a shared-memory buffer of its own.
+// Drawn by a module of the program's own (menu_picture.cpp, which links
+// Pango and cairo), loaded when the menu first needs it
+// (menu_picture_loader.cpp): a start that never opens the menu does not
+// load those libraries at all.
 #pragma once
 
 #include <wayland-client.h>
@@ -24,3 +28,14 @@ int menuEntryAt(const std::vector<std::string> &labels, double x, double y);
 // once the compositor releases it.
 wl_buffer *drawMenu(wl_shm *shm, const std::vector<std::string> &labels,
                     int highlight, int width, int height);
+
+// What the module gives: the three calls above, under its one exported
+// name.
+struct MenuPicture {
+  MenuSize (*size)(const std::vector<std::string> &labels);
+  int (*entryAt)(const std::vector<std::string> &labels, double x, double y);
+  wl_buffer *(*draw)(wl_shm *shm, const std::vector<std::string> &labels,
+                     int highlight, int width, int height);
+};
+#define LIGHTING_MENU_PICTURE "lightingMenuPicture"
+extern "C" const MenuPicture lightingMenuPicture;

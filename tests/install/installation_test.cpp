@@ -12,9 +12,11 @@
 #include <regex>
 #include <sstream>
 
+#include "desktop.h"
 #include "platform/window_class.h"
 #include "process.h"
 #include "program_driver.h"
+#include "scratch_directory.h"
 #include "wait.h"
 #include "x11_session.h"
 #include "xvfb.h"
@@ -136,6 +138,38 @@ TEST(InstallationTest, ExecLineStartsTheInstalledProgramWithItsWindowClass) {
   EXPECT_EQ(x.windowClass(window), desktopEntryValue("StartupWMClass"));
   x.requestClose(window);
   EXPECT_EQ(program.wait(10s), 0);
+}
+
+// The menu's picture is a module the installed program loads from its own
+// installed folders when the menu first opens: on weston's kiosk shell, as
+// a native Wayland client, a click on the cube shows the menu's light face.
+TEST(InstallationTest, InstalledProgramDrawsItsMenuAsAWaylandClient) {
+  Xvfb server(648, 488);
+  ASSERT_NE(server.display(), "") << "Xvfb did not start";
+  Desktop weston(DesktopKind::westonNative, server.display());
+  ASSERT_EQ(weston.error(), "");
+  WaylandScreen &screen = *weston.screen();
+  ScratchDirectory scratch;
+  const fs::path log = scratch.path() / "program.log";
+  Process program({(kPrefix / "bin/lighting").string()}, "", log,
+                  weston.programEnvironment());
+  ASSERT_TRUE(waitUntil([&] {
+    return lookOf(screen.grab()).grey > 1000 || program.wait(0ms);
+  })) << "no grey cube";
+  const int x = screen.width() / 2, y = screen.height() / 2;
+  screen.click(x, y);
+  int face = 0;
+  const bool shown = waitUntil([&] {
+    screen.movePointer(x - 20, y - 20);  // off the menu's corner
+    const Image image = screen.grab();
+    face = 0;
+    for (const Rgb &pixel : image.pixels)
+      face += pixel.r > 200 && pixel.g > 200 && pixel.b > 200;
+    return face > 2000 || program.wait(0ms);
+  });
+  EXPECT_TRUE(shown) << face << " pixels of the menu's face; the program "
+                     << "said: " << contents(log);
+  EXPECT_EQ(program.wait(0ms), std::nullopt) << contents(log);
 }
 
 }  // namespace
