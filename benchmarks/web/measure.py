@@ -1,13 +1,14 @@
 # SPDX-License-Identifier: MIT
 """The web page's figures in headless Chromium: its weight (the four files
-of code a first visit loads, gzipped), its time to the first frame, how often that frame is held
-back, and the script time of its steady frames, each against the floor (a
-hand-written plain WebGL page drawing the same lit cube, in FLOOR) and a
-page of the same toolchain that only clears its canvas (in CLEAR_ONLY).
-Each load is a first visit (no cache, the origin's data cleared, so no
-service worker); the pages alternate, and medians are compared. The
-steady frame against the floor's is also timed with both pages in one
-document, drawing in the same animation frames (same_frame_steady).
+of code a first visit loads, gzipped), its time to the first frame, how
+often that frame is held back, and the script time of its steady frames,
+each against the floor (a hand-written plain WebGL page drawing the same
+lit cube, in FLOOR) and a page of the same toolchain that only clears its
+canvas (in CLEAR_ONLY). Each load is a first visit (no cache, the origin's
+data cleared, so no service worker); the pages alternate, their order
+turned round every run, and medians are compared. The steady frame is
+also timed with the program and the floor in one document, drawing in the
+same animation frames (same_frame_steady).
 
 Usage: measure.py SITE FLOOR CLEAR_ONLY [--runs N] [--steady-runs N]
                   [--same-frame-pairs N]"""
@@ -202,8 +203,11 @@ def main():
         browser.cdp("Network.setCacheDisabled", cacheDisabled=True)
         browser.cdp("Performance.enable")
         browser.cdp("Page.addScriptToEvaluateOnNewDocument", source=FIRST_FRAME_PROBE)
+        # The page loaded first in a round measures more, whichever it is
+        # (docs/performance.md): the order turns round every run.
         for run in range(max(args.runs, args.steady_runs)):
-            for page, site in sites.items():
+            for page in PAGES if run % 2 == 0 else PAGES[::-1]:
+                site = sites[page]
                 frame, wait = first_visit(browser, site)
                 if run < args.runs:
                     first[page].append(frame)
