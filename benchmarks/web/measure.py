@@ -5,10 +5,10 @@ often that frame is held back, and the script time of its steady frames,
 each against the floor (a hand-written plain WebGL page drawing the same
 lit cube, in FLOOR) and a page of the same toolchain that only clears its
 canvas (in CLEAR_ONLY). Each load is a first visit (no cache, the origin's
-data cleared, so no service worker); the pages alternate, their order
-turned round every run, and medians are compared. The steady frame is
-also timed with the program and the floor in one document, drawing in the
-same animation frames (same_frame_steady).
+data cleared, so no service worker); the pages alternate, and medians
+are compared. The steady frame is also timed with the program and the
+floor in one document, drawing in the same animation frames
+(same_frame_steady).
 
 Usage: measure.py SITE FLOOR CLEAR_ONLY [--runs N] [--steady-runs N]
                   [--same-frame-pairs N]"""
@@ -133,7 +133,8 @@ def same_frame_steady(program, floor, pairs):
     read = """return ['program', 'floor'].map(function (name) {
                 var page = document.getElementById(name);
                 var w = page && page.contentWindow;
-                return w && w.crossOriginIsolated !== undefined ?
+                // Before its page, a frame holds an empty document.
+                return w && w.callbacks !== undefined ?
                     [w.callbackMs, w.callbacks, w.crossOriginIsolated] : [0, 0, false];
               });"""
     times = {"program": [], "floor": []}
@@ -203,11 +204,10 @@ def main():
         browser.cdp("Network.setCacheDisabled", cacheDisabled=True)
         browser.cdp("Performance.enable")
         browser.cdp("Page.addScriptToEvaluateOnNewDocument", source=FIRST_FRAME_PROBE)
-        # The page loaded first in a round measures more, whichever it is
-        # (docs/performance.md): the order turns round every run.
+        # The same order every run: a first visit right after one to the
+        # same page takes longer (docs/performance.md).
         for run in range(max(args.runs, args.steady_runs)):
-            for page in PAGES if run % 2 == 0 else PAGES[::-1]:
-                site = sites[page]
+            for page, site in sites.items():
                 frame, wait = first_visit(browser, site)
                 if run < args.runs:
                     first[page].append(frame)
