@@ -53,10 +53,16 @@ class LookNotSeen(AssertionError):
 
 
 class Site:
-    """A folder served on a free port of 127.0.0.1 until close()."""
+    """A folder served on a free port of 127.0.0.1 until close(); headers
+    are (name, value) pairs added to every answer."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, headers=()):
         class QuietHandler(http.server.SimpleHTTPRequestHandler):
+            def end_headers(self):
+                for name, value in headers:
+                    self.send_header(name, value)
+                super().end_headers()
+
             def log_message(self, *args):
                 pass
 
