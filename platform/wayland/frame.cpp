@@ -25,15 +25,33 @@ libdecor_interface kContextListener = [] {
   return listener;
 }();
 
+// The content's size the last time it floated (neither maximized, nor
+// fullscreen, nor tiled): a compositor that leaves the size to the client
+// after a maximize (weston) gets it back. libdecor 0.1 does not keep it.
+struct Size {
+  int width, height;
+};
+Size &floatingSize() {
+  static Size size{toolkit().width, toolkit().height};  // the first
+  return size;
+}
+
+constexpr int kNotFloating =
+    LIBDECOR_WINDOW_STATE_MAXIMIZED | LIBDECOR_WINDOW_STATE_FULLSCREEN |
+    LIBDECOR_WINDOW_STATE_TILED_LEFT | LIBDECOR_WINDOW_STATE_TILED_RIGHT |
+    LIBDECOR_WINDOW_STATE_TILED_TOP | LIBDECOR_WINDOW_STATE_TILED_BOTTOM;
+
 void configured(libdecor_frame *frame, libdecor_configuration *configuration,
                 void *) {
   Toolkit &t = toolkit();
+  libdecor_window_state state = LIBDECOR_WINDOW_STATE_NONE;
+  libdecor_configuration_get_window_state(configuration, &state);
   int width = 0, height = 0;
   if (!libdecor_configuration_get_content_size(configuration, frame, &width,
                                                &height))
-    width = t.width, height = t.height;  // the toolkit's choice
-  libdecor_window_state state = LIBDECOR_WINDOW_STATE_NONE;
-  libdecor_configuration_get_window_state(configuration, &state);
+    width = floatingSize().width, height = floatingSize().height;
+  else if ((state & kNotFloating) == 0)
+    floatingSize() = {width, height};
   noteWindowActive((state & LIBDECOR_WINDOW_STATE_ACTIVE) != 0);
   libdecor_state *content = libdecor_state_new(width, height);
   libdecor_frame_commit(frame, content, configuration);  // acks it
