@@ -101,17 +101,20 @@ class NativeWaylandTest : public testing::Test {
     program_ =
         std::make_unique<Process>(std::vector<std::string>{programPath()}, "",
                                   log(), desktop_->programEnvironment());
+    // The cube's own pixels, found where they are: a desktop's background
+    // can look grey too (mutter's blue).
     Image image;
     const bool grey = waitUntil([&] {
       image = screen().grab();
       const Look look = lookOf(image);
-      return look.grey > 1000 && look.pure == 0;
+      cube_ = drawnPart(image, {0, 0, image.width, image.height});
+      return look.grey > 1000 && look.pure == 0 && cube_.width > 0 &&
+             cube_.height > 0;
     });
     if (!grey) {
       saveForLooking(image, "output");
       FAIL() << "the grey cube did not show; the program said: " << said();
     }
-    cube_ = drawnPart(image, {0, 0, image.width, image.height});
   }
 
   std::string said() const { return runToEnd({"cat", log()}).output; }
