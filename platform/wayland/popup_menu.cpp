@@ -62,8 +62,9 @@ void openMenu(uint32_t serial) {
   xdg_positioner_set_size(positioner, size.width, size.height);
   // The positioner's points are in the window's geometry, which a frame's
   // title bar is part of.
-  xdg_positioner_set_anchor_rect(positioner, x + int(t.contentAt.x),
-                                 y + int(t.contentAt.y), 1, 1);
+  xdg_positioner_set_anchor_rect(positioner,
+                                 x + static_cast<int>(t.contentAt.x),
+                                 y + static_cast<int>(t.contentAt.y), 1, 1);
   xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
   xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
   xdg_positioner_set_constraint_adjustment(
