@@ -101,6 +101,16 @@ void Desktop::startMutterNative(const std::string &xvfbDisplay) {
   variables.push_back(
       "MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(size.width) + "x" +
       std::to_string(size.height));
+  // No animations (GNOME's setting, in a settings file of its own): a
+  // window is seen where it stays from its first frame.
+  const fs::path settings = home_.path() / "glib-2.0" / "settings";
+  std::error_code made;
+  fs::create_directories(settings, made);
+  if (made ||
+      !write(settings / "keyfile",
+             "[org/gnome/desktop/interface]\nenable-animations=false\n"))
+    return;
+  variables.push_back("GSETTINGS_BACKEND=keyfile");
   log_ = home_.path() / "mutter.log";
   process_ = std::make_unique<Process>(
       std::vector<std::string>{"mutter", "--wayland", "--nested", "--no-x11",
