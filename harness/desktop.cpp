@@ -47,7 +47,20 @@ const std::vector<Desktop::Kind> &Desktop::kinds() {
        [](D &d, X xvfb) { d.startMutterWayland(xvfb); }},
       {DesktopKind::twm, "Twm", [](D &d, X xvfb) { d.startTwm(xvfb); }},
       {DesktopKind::westonNative, "WestonNative",
-       [](D &d, X xvfb) { d.startWestonNative(xvfb); }},
+       [](D &d, X xvfb) { d.startWestonNative(xvfb, "kiosk-shell.so"); }},
+      // Its windows framed by their clients (weston offers no
+      // xdg-decoration), placed where it chooses, on a plain grey with no
+      // panel, shown and closed with no animation: nothing of its own for
+      // the tests' eyes to take for theirs.
+      {DesktopKind::westonDesktopNative, "WestonDesktopNative",
+       [](D &d, X xvfb) {
+         d.startWestonNative(xvfb, "desktop-shell.so",
+                             "background-color=0xff404040\n"
+                             "panel-position=none\n"
+                             "startup-animation=none\n"
+                             "animation=none\n"
+                             "close-animation=none\n");
+       }},
       {DesktopKind::swayNative, "SwayNative",
        [](D &d, X xvfb) { d.startSwayNative(xvfb, 1); }},
       {DesktopKind::mutterNative, "MutterNative",
@@ -69,8 +82,10 @@ std::string nameOf(DesktopKind kind) {
 }
 
 bool isNativeWayland(DesktopKind kind) {
-  return kind == DesktopKind::westonNative || kind == DesktopKind::swayNative ||
-         kind == DesktopKind::mutterNative || kind == DesktopKind::kwinNative ||
+  return kind == DesktopKind::westonNative ||
+         kind == DesktopKind::westonDesktopNative ||
+         kind == DesktopKind::swayNative || kind == DesktopKind::mutterNative ||
+         kind == DesktopKind::kwinNative ||
          kind == DesktopKind::kwinNativeScaled ||
          kind == DesktopKind::swayNativeScaled;
 }

@@ -6,7 +6,8 @@
 // desktop_x11.cpp), or a Wayland
 // compositor in a window of it (weston, sway, kwin, mutter, each on its
 // X11 backend) with Xwayland for the X clients (desktop_xwayland.cpp). The
-// native Wayland desktops (desktop_wayland.cpp) run no Xwayland at all, so
+// native Wayland desktops (desktop_wayland.cpp: weston's kiosk and desktop
+// shells, sway, mutter, kwin) run no Xwayland at all, so
 // nothing can fall back to X: their programs are Wayland clients, seen
 // and used through a WaylandScreen. LIGHTING_DESKTOP names the one under
 // test (CTest runs the program's tests on each).
@@ -35,6 +36,7 @@ enum class DesktopKind {
   mutterWayland,
   twm,
   westonNative,
+  westonDesktopNative,
   swayNative,
   mutterNative,
   kwinNative,
@@ -113,7 +115,9 @@ class Desktop {
   // compositor's socket (its name in the desktop's runtime folder).
   void useDisplays(const std::string &xwayland, const std::string &socket);
   // desktop_wayland.cpp
-  void startWestonNative(const std::string &xvfbDisplay);
+  void startWestonNative(const std::string &xvfbDisplay,
+                         const std::string &shell,
+                         const std::string &shellOptions = "");
   void startSwayNative(const std::string &xvfbDisplay, int scale);
   void startMutterNative(const std::string &xvfbDisplay);
   // `scale`: device pixels per logical one on its output.

@@ -33,17 +33,25 @@ bool Desktop::waitForOutputWindow(const std::string &xvfbDisplay) {
 
 // weston's X11 backend shows its output in a window of the Xvfb, and takes
 // its input from there (XTest); the kiosk shell gives the one client the
-// whole output.
-void Desktop::startWestonNative(const std::string &xvfbDisplay) {
+// whole output. `shellOptions` is weston.ini's [shell] section, none when
+// empty.
+void Desktop::startWestonNative(const std::string &xvfbDisplay,
+                                const std::string &shell,
+                                const std::string &shellOptions) {
   const ScreenSize size = screenSizeOf(xvfbDisplay);
   // Its output a little smaller than the screen: room to leave it.
   const int width = size.width - 8, height = size.height - 8;
+  const fs::path config = home_.path() / "weston.ini";
+  if (!shellOptions.empty() && !write(config, "[shell]\n" + shellOptions))
+    return;
   log_ = home_.path() / "weston.log";
   process_ = std::make_unique<Process>(
       std::vector<std::string>{
           "weston", "--backend=x11-backend.so", "--use-pixman",
-          "--shell=kiosk-shell.so", std::string("--socket=") + kSocket,
-          "--idle-time=0", "--no-config", "--width=" + std::to_string(width),
+          "--shell=" + shell, std::string("--socket=") + kSocket,
+          "--idle-time=0",
+          shellOptions.empty() ? "--no-config" : "--config=" + config.string(),
+          "--width=" + std::to_string(width),
           "--height=" + std::to_string(height), "--log=" + log_},
       xvfbDisplay, home_.path() / "weston.stderr", environment());
   if (!waitForSocket(kSocket) || !waitForOutputWindow(xvfbDisplay)) return;
@@ -98,8 +106,18 @@ void Desktop::startMutterNative(const std::string &xvfbDisplay) {
       std::to_string(size.height));
   // No zoom and fade as a window opens: for its quarter second a point of
   // the output is not the point of the window it becomes, and a click
-  // there lands a few pixels away (a menu opens off the press).
-  variables.push_back("MUTTER_DEBUG_DISABLE_ANIMATIONS=1");
+  // there lands a few pixels away (a menu opens off the press). GNOME's
+  // setting, in a settings file of its own (MUTTER_DEBUG_DISABLE_ANIMATIONS
+  // instead lets mutter 43 hand a click on the window to the frame's
+  // shadow around it).
+  const fs::path settings = home_.path() / "glib-2.0" / "settings";
+  std::error_code made;
+  fs::create_directories(settings, made);
+  if (made ||
+      !write(settings / "keyfile",
+             "[org/gnome/desktop/interface]\nenable-animations=false\n"))
+    return;
+  variables.push_back("GSETTINGS_BACKEND=keyfile");
   log_ = home_.path() / "mutter.log";
   process_ = std::make_unique<Process>(
       std::vector<std::string>{"mutter", "--wayland", "--nested", "--no-x11",

@@ -80,7 +80,7 @@ arm64_packages=(
   libgles-dev libglut-dev libx11-dev libxcb1-dev libxcb-randr0-dev
   libgl1-mesa-dri libglx-mesa0 libegl-dev libegl-mesa0
   libxtst-dev libxdamage-dev libpng-dev libgtest-dev
-  libwayland-dev libxkbcommon-dev libpango1.0-dev
+  libwayland-dev libxkbcommon-dev libpango1.0-dev libdecor-0-dev
 )
 
 # The Python those packages are for: Debian's, not whichever python3 is

@@ -41,7 +41,8 @@ void configured(void *, xdg_surface *surface, uint32_t serial) {
 const xdg_surface_listener kSurfaceListener = {configured};
 
 void placed(void *, xdg_popup *, int32_t x, int32_t y, int32_t, int32_t) {
-  toolkit().menuAt = {static_cast<double>(x), static_cast<double>(y)};
+  Toolkit &t = toolkit();
+  t.menuAt = {x - t.contentAt.x, y - t.contentAt.y};
 }
 void dismissed(void *, xdg_popup *) { closeMenu(); }
 void repositioned(void *, xdg_popup *, uint32_t) {}
@@ -63,7 +64,11 @@ void openMenu(uint32_t serial) {
   t.menuAt = {static_cast<double>(x), static_cast<double>(y)};
   xdg_positioner *positioner = xdg_wm_base_create_positioner(t.shell);
   xdg_positioner_set_size(positioner, size.width, size.height);
-  xdg_positioner_set_anchor_rect(positioner, x, y, 1, 1);
+  // The positioner's points are in the window's geometry, which a frame's
+  // title bar is part of.
+  xdg_positioner_set_anchor_rect(positioner,
+                                 x + static_cast<int>(t.contentAt.x),
+                                 y + static_cast<int>(t.contentAt.y), 1, 1);
   xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
   xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
   xdg_positioner_set_constraint_adjustment(
@@ -75,8 +80,8 @@ void openMenu(uint32_t serial) {
   t.menuViewport = viewportFor(t.menuSurface);
   t.menuShellSurface = xdg_wm_base_get_xdg_surface(t.shell, t.menuSurface);
   xdg_surface_add_listener(t.menuShellSurface, &kSurfaceListener, nullptr);
-  t.menuPopup =
-      xdg_surface_get_popup(t.menuShellSurface, t.shellSurface, positioner);
+  t.menuPopup = xdg_surface_get_popup(t.menuShellSurface, windowShellSurface(),
+                                      positioner);
   xdg_positioner_destroy(positioner);
   xdg_popup_add_listener(t.menuPopup, &kPopupListener, nullptr);
   if (t.seat != nullptr) xdg_popup_grab(t.menuPopup, t.seat, serial);
@@ -99,9 +104,13 @@ void closeMenu() {
   t.redisplay = true;
 }
 
-// The entry under the pointer, or -1.
+// The entry under the pointer, or -1 (as on a part of the window's frame,
+// a surface of libdecor's).
 int entryUnderPointer() {
   Toolkit &t = toolkit();
+  if (t.pointerFocus != nullptr && t.pointerFocus != t.surface &&
+      t.pointerFocus != t.menuSurface)
+    return -1;
   return menuEntryAt(labels(), t.pointerAt.x - t.menuAt.x,
                      t.pointerAt.y - t.menuAt.y);
 }

@@ -17,6 +17,7 @@ struct xdg_toplevel;
 struct xdg_popup;
 struct zxdg_decoration_manager_v1;
 struct xdg_activation_v1;
+struct libdecor_frame;
 struct wl_egl_window;
 struct wp_viewport;
 struct xkb_context;
@@ -71,6 +72,10 @@ struct Toolkit {
   bool needsReshape = true;
   bool redisplay = true;
   wl_event_queue *frameQueue = nullptr;
+  // libdecor's frame (frame.cpp), which then owns the xdg_surface and
+  // xdg_toplevel (shellSurface and toplevel stay null); nullptr: none.
+  libdecor_frame *frame = nullptr;
+  SurfacePoint contentAt;  // the surface's corner in the window's geometry
 
   // Input (pointer.cpp, keyboard.cpp, touch.cpp).
   wl_pointer *pointer = nullptr;
@@ -107,6 +112,13 @@ Toolkit &toolkit();
 void bindGlobals();
 // window.cpp: the top-level window, mapped once configured.
 void createWindow(const char *title);
+// A configure's content size (0: the toolkit's choice) and active state.
+void windowConfigured(int width, int height);
+void noteWindowActive(bool active);
+// frame.cpp: the window in libdecor's frame; false where it cannot be had.
+bool createFramedWindow();
+// The window's xdg_surface, the menu's parent: libdecor's or the toolkit's.
+xdg_surface *windowShellSurface();
 // gl_surface.cpp: the EGL context and window surface on `surface`.
 void createGlSurface();
 void resizeGlSurface();

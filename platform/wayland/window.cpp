@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The program's top-level window: an xdg_toplevel titled as the program
 // asks, with the application ID the desktop entry is named by, decorated
-// by the compositor where it offers to. Its size comes with each
-// configure; closing it ends the program with status 0, as on X11.
+// by the compositor where it offers to, else framed by libdecor
+// (frame.cpp). Its size comes with each configure; closing it ends the
+// program with status 0, as on X11.
 #include <cstdlib>
 #include <cstring>
 
@@ -12,13 +13,10 @@
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
-namespace {
-
-void surfaceConfigured(void *, xdg_surface *shellSurface, uint32_t serial) {
+void windowConfigured(int width, int height) {
   Toolkit &t = toolkit();
-  xdg_surface_ack_configure(shellSurface, serial);
-  const int width = t.pendingWidth > 0 ? t.pendingWidth : t.width;
-  const int height = t.pendingHeight > 0 ? t.pendingHeight : t.height;
+  if (width <= 0) width = t.width;
+  if (height <= 0) height = t.height;
   if (!t.configured || width != t.width || height != t.height) {
     t.width = width;
     t.height = height;
@@ -29,6 +27,20 @@ void surfaceConfigured(void *, xdg_surface *shellSurface, uint32_t serial) {
     t.configured = true;
     registerWindow();
   }
+}
+
+void noteWindowActive(bool active) {
+  Toolkit &t = toolkit();
+  if (active && !t.active) noteToolkitWindowActive();  // found first now
+  t.active = active;
+}
+
+namespace {
+
+void surfaceConfigured(void *, xdg_surface *shellSurface, uint32_t serial) {
+  Toolkit &t = toolkit();
+  xdg_surface_ack_configure(shellSurface, serial);
+  windowConfigured(t.pendingWidth, t.pendingHeight);
 }
 const xdg_surface_listener kSurfaceListener = {surfaceConfigured};
 
@@ -44,8 +56,7 @@ void toplevelConfigured(void *, xdg_toplevel *, int32_t width, int32_t height,
     std::memcpy(&state, static_cast<char *>(states->data) + at, sizeof state);
     active = active || state == XDG_TOPLEVEL_STATE_ACTIVATED;
   }
-  if (active && !t.active) noteToolkitWindowActive();  // found first now
-  t.active = active;
+  noteWindowActive(active);
 }
 
 void toplevelClosed(void *, xdg_toplevel *) { std::exit(0); }
@@ -59,20 +70,14 @@ const xdg_toplevel_listener kToplevelListener = [] {
   return listener;
 }();
 
-}  // namespace
-
-void createWindow(const char *title) {
+// The toolkit's own toplevel, decorated by the compositor where it can.
+void createToplevel() {
   Toolkit &t = toolkit();
-  t.title = title;
-  t.surface = wl_compositor_create_surface(t.compositor);
-  wl_surface_add_listener(t.surface, &windowSurfaceListener(), nullptr);
-  followWindowScale(t.surface);
-  t.viewport = viewportFor(t.surface);
   t.shellSurface = xdg_wm_base_get_xdg_surface(t.shell, t.surface);
   xdg_surface_add_listener(t.shellSurface, &kSurfaceListener, nullptr);
   t.toplevel = xdg_surface_get_toplevel(t.shellSurface);
   xdg_toplevel_add_listener(t.toplevel, &kToplevelListener, nullptr);
-  xdg_toplevel_set_title(t.toplevel, title);
+  xdg_toplevel_set_title(t.toplevel, t.title.c_str());
   xdg_toplevel_set_app_id(t.toplevel, LIGHTING_APPLICATION_ID);
   if (t.decorations != nullptr) {
     zxdg_toplevel_decoration_v1 *decoration =
@@ -82,6 +87,18 @@ void createWindow(const char *title) {
         decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
   }
   wl_surface_commit(t.surface);  // no buffer yet: asks for a configure
+}
+
+}  // namespace
+
+void createWindow(const char *title) {
+  Toolkit &t = toolkit();
+  t.title = title;
+  t.surface = wl_compositor_create_surface(t.compositor);
+  wl_surface_add_listener(t.surface, &windowSurfaceListener(), nullptr);
+  followWindowScale(t.surface);
+  t.viewport = viewportFor(t.surface);
+  if (t.decorations != nullptr || !createFramedWindow()) createToplevel();
   while (!t.configured)
     if (wl_display_dispatch(t.connection) < 0)
       toolkitFailure("the Wayland compositor closed the connection");

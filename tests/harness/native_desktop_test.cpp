@@ -183,7 +183,8 @@ TEST_P(NativeDesktopTest, TakesAKeyAtItsClient) {
 TEST_P(NativeDesktopTest, ALaunchersTokenBringsAnotherWindowForward) {
   Launcher below(desktop_->waylandDisplay());
   Launcher launcher(desktop_->waylandDisplay());
-  if (GetParam() == DesktopKind::westonNative) {
+  if (GetParam() == DesktopKind::westonNative ||
+      GetParam() == DesktopKind::westonDesktopNative) {
     EXPECT_FALSE(launcher.ready()) << "weston offers xdg_activation_v1 now";
     return;
   }
@@ -197,7 +198,8 @@ TEST_P(NativeDesktopTest, ALaunchersTokenBringsAnotherWindowForward) {
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, NativeDesktopTest,
-    ::testing::Values(DesktopKind::westonNative, DesktopKind::swayNative,
+    ::testing::Values(DesktopKind::westonNative,
+                      DesktopKind::westonDesktopNative, DesktopKind::swayNative,
                       DesktopKind::swayNativeScaled, DesktopKind::mutterNative,
                       DesktopKind::kwinNative, DesktopKind::kwinNativeScaled),
     [](const auto &info) { return nameOf(info.param); });

@@ -567,4 +567,194 @@ TEST_F(NativeMutterTest, ItsCloseShortcutEndsTheProgramWithStatus0) {
   expectEnd(0);
 }
 
+// The frame the program draws itself (libdecor's) where the compositor
+// draws none (no xdg-decoration: mutter; weston's kiosk shell shows its
+// one window fullscreen, without one): a title bar above the window's
+// content, the title on it, its buttons at its right end.
+class NativeFrameTest : public NativeWaylandTest {
+ protected:
+  static constexpr int kFirstSize = 300;  // GLUT's default window, square
+
+  void SetUp() override {
+    const std::optional<DesktopKind> kind = desktopKindUnderTest();
+    if (kind != DesktopKind::mutterNative &&
+        kind != DesktopKind::westonDesktopNative)
+      GTEST_SKIP() << "the compositor draws the frame, or shows none";
+    NativeWaylandTest::SetUp();
+  }
+
+  // The content (the black around the cube) and the title bar above it,
+  // once the bar is there: its rows, across the content's width, of the
+  // colour the bar has at its left end, above the content's top row.
+  struct Framed {
+    X11Session::Rect content, bar;
+    Rgb face;  // the bar's own colour
+  };
+  std::optional<Framed> framed(const Image &image) const {
+    const X11Session::Rect cube =
+        drawnPart(image, {0, 0, image.width, image.height});
+    if (cube.width <= 0 || cube.height <= 0) return std::nullopt;
+    const int midX = cube.x + cube.width / 2, midY = cube.y + cube.height / 2;
+    const auto black = [&](int x, int y) {
+      const Rgb c = image.at(x, y);
+      return c.r == 0 && c.g == 0 && c.b == 0;
+    };
+    // Out of the cube from its middle, then across the black to its end.
+    const auto edge = [&](int x, int y, int dx, int dy) {
+      while (x + dx >= 0 && x + dx < image.width && y + dy >= 0 &&
+             y + dy < image.height && !black(x, y))
+        x += dx, y += dy;
+      while (x + dx >= 0 && x + dx < image.width && y + dy >= 0 &&
+             y + dy < image.height && black(x + dx, y + dy))
+        x += dx, y += dy;
+      return std::pair{x, y};
+    };
+    const int top = edge(midX, midY, 0, -1).second;
+    const int left = edge(midX, midY, -1, 0).first;
+    const int right = edge(midX, midY, 1, 0).first;
+    const int bottom = edge(midX, midY, 0, 1).second;
+    if (top < 1 || left < 0 || right - left < 60) return std::nullopt;
+    const Rgb face = image.at(left + 1, top - 1);
+    int barTop = top - 1;
+    while (barTop > 0 && image.at(left + 1, barTop - 1) == face) --barTop;
+    if (top - barTop < 12 || top - barTop > 64) return std::nullopt;
+    return Framed{{left, top, right - left + 1, bottom - top + 1},
+                  {left, barTop, right - left + 1, top - barTop},
+                  face};
+  }
+
+  std::optional<Framed> waitForFrame() const {
+    std::optional<Framed> frame;
+    if (!waitUntil(
+            [&] { return (frame = framed(screen().grab())).has_value(); }))
+      saveForLooking(screen().grab(), "no-frame");
+    return frame;
+  }
+
+  // The pixels drawn on the bar (the title's letters, the buttons'
+  // symbols: far from its colour, whether the window is active or not),
+  // in its columns from `from` to `to` (excluded).
+  static int drawnOnBar(const Image &image, const Framed &frame, int from,
+                        int to) {
+    const auto far = [](int a, int b) { return std::abs(a - b) > 48; };
+    const Rgb face = frame.face;
+    int drawn = 0;
+    for (int y = frame.bar.y; y < frame.bar.y + frame.bar.height; ++y)
+      for (int x = from; x < to; ++x) {
+        const Rgb c = image.at(x, y);
+        drawn += far(c.r, face.r) || far(c.g, face.g) || far(c.b, face.b);
+      }
+    return drawn;
+  }
+
+  // The middle of the bar's `index`th symbol from its right end (0: the
+  // close button's): the symbols are groups of columns drawn on, apart by
+  // more than a few columns.
+  static std::optional<std::pair<int, int>> buttonMiddle(const Image &image,
+                                                         const Framed &frame,
+                                                         int index) {
+    constexpr int kGap = 4;
+    const X11Session::Rect &bar = frame.bar;
+    int group = -1, groupRight = -1, gap = kGap;
+    for (int x = bar.x + bar.width - 1; x >= bar.x; --x) {
+      const bool drawn = drawnOnBar(image, frame, x, x + 1) > 0;
+      if (drawn && gap >= kGap) ++group, groupRight = x;
+      gap = drawn ? 0 : gap + 1;
+      if (group == index && gap == kGap)
+        return std::pair{(x + kGap + groupRight) / 2, bar.y + bar.height / 2};
+    }
+    return std::nullopt;
+  }
+};
+
+TEST_F(NativeFrameTest, DrawsATitleBarWithTheTitleAboveItsContent) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  const std::optional<Framed> frame = waitForFrame();
+  ASSERT_TRUE(frame) << "no title bar above the window's content";
+  const Image image = screen().grab();
+  // The title, centred, on the half of the bar the buttons leave alone.
+  EXPECT_GT(drawnOnBar(image, *frame, frame->bar.x,
+                       frame->bar.x + frame->bar.width / 2),
+            40)
+      << "no title on the bar";
+  EXPECT_TRUE(buttonMiddle(image, *frame, 0)) << "no close button";
+  // The content is the program's first size (GLUT's default), the bar
+  // outside it.
+  EXPECT_EQ(frame->content.width, kFirstSize);
+  EXPECT_EQ(frame->content.height, kFirstSize);
+}
+
+TEST_F(NativeFrameTest, ItsCloseButtonEndsTheProgramWithStatus0) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  const std::optional<Framed> frame = waitForFrame();
+  ASSERT_TRUE(frame) << "no title bar above the window's content";
+  const auto close = buttonMiddle(screen().grab(), *frame, 0);
+  ASSERT_TRUE(close) << "no close button";
+  screen().movePointer(close->first, close->second);
+  screen().click(close->first, close->second);
+  expectEnd(0);
+}
+
+// A drag from a press near the content's corner onto the bar, over where
+// the menu's first entry would be were the bar's points the content's,
+// chooses nothing: the bar is the frame's, not the window's.
+TEST_F(NativeFrameTest, ADragOntoTheBarChoosesNothing) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  const std::optional<Framed> frame = waitForFrame();
+  ASSERT_TRUE(frame) << "no title bar above the window's content";
+  const int x = frame->content.x + 8, y = frame->content.y + 8;
+  screen().pressButton(x, y);
+  const std::optional<X11Session::Rect> menu = waitForMenuAt(x, y);
+  ASSERT_TRUE(menu) << "no menu opened at the press";
+  const int barX = x + menu->width / 4;
+  const int barY = frame->bar.y + frame->bar.height - 4;
+  screen().movePointer(barX, barY);
+  screen().releaseButton(barX, barY);
+  EXPECT_TRUE(waitForMenuGone(*menu)) << "the menu stayed open";
+  EXPECT_TRUE(waitForGrey()) << "something was chosen";
+  EXPECT_EQ(program_->wait(0ms), std::nullopt) << "the program ended";
+}
+
+// Maximized by its button (the second from the right), the content is the
+// output below the bar, with the cube in its middle; restored by it, the
+// content is as large as it first was: the program is given the
+// content's size each time, not the frame's (a picture as tall as the
+// frame would reach past the content by the bar's height).
+TEST_F(NativeFrameTest, MaximizedAndRestoredByItsButtonItDrawsTheContent) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  const std::optional<Framed> first = waitForFrame();
+  ASSERT_TRUE(first) << "no title bar above the window's content";
+  std::optional<Framed> now;
+  const auto clickMaximize = [&] {
+    const auto button = buttonMiddle(screen().grab(), *now, 1);
+    ASSERT_TRUE(button) << "no maximize button";
+    screen().movePointer(button->first, button->second);
+    screen().click(button->first, button->second);
+  };
+  now = first;
+  ASSERT_NO_FATAL_FAILURE(clickMaximize());
+  // Compositors animate the change: the frames in between are neither.
+  EXPECT_TRUE(waitUntil([&] {
+    now = framed(screen().grab());
+    return now && now->content.width == screen().width() &&
+           now->content.y + now->content.height == screen().height();
+  })) << "not maximized";
+  ASSERT_TRUE(now) << "no frame";
+  waitForCubeCentredIn(now->content);
+  ASSERT_NO_FATAL_FAILURE(clickMaximize());
+  EXPECT_TRUE(waitUntil([&] {
+    now = framed(screen().grab());
+    return now && now->content.width == first->content.width &&
+           now->content.height == first->content.height;
+  })) << "not restored to "
+      << first->content.width << " x " << first->content.height
+      << "; the content is "
+      << (now ? std::to_string(now->content.width) + " x " +
+                    std::to_string(now->content.height)
+              : "not found");
+  if (!now) saveForLooking(screen().grab(), "restored");
+  ASSERT_TRUE(now) << "no frame";
+  waitForCubeCentredIn(now->content);
+}
+
 }  // namespace
