@@ -15,6 +15,18 @@ namespace {
 // folder.
 constexpr char kSocket[] = "lighting-test";
 
+// kwin 6's settings for its one output window (X11-0) at `scale`.
+std::string kwinOutputAt(double scale) {
+  std::ostringstream scaleText;
+  scaleText << scale;
+  return R"([{"name": "outputs", "data": [{"connectorName": "X11-0", "scale": )" +
+         scaleText.str() + R"(}]},
+ {"name": "setups", "data": [{"lidClosed": false, "outputs": [
+   {"enabled": true, "outputIndex": 0, "position": {"x": 0, "y": 0},
+    "priority": 0}]}]}]
+)";
+}
+
 }  // namespace
 
 // The compositor maps its output window a moment after it makes its
@@ -125,11 +137,18 @@ void Desktop::startMutterNative(const std::string &xvfbDisplay) {
 // loads no screenshot effect, so its ScreenShot2 interface is missing.
 // At a scale, its output window has the Xvfb's size in device pixels,
 // and the output a logical size 1/scale of that.
+// kwin 6 keeps its outputs' settings in kwinoutputconfig.json and gives an
+// output it does not find there the scale it guesses (1 for its window),
+// not --scale's; the file, read by kwin 6 only, names the scale too.
 void Desktop::startKwinNative(const std::string &xvfbDisplay, double scale) {
   const ScreenSize size = screenSizeOf(xvfbDisplay);
   const auto logical = [&](int pixels) {
     return std::to_string(static_cast<int>(pixels / scale));
   };
+  if (!write(home_.path() / "kwinoutputconfig.json", kwinOutputAt(scale))) {
+    error_ = "cannot write kwin's output settings in " + home_.path().string();
+    return;
+  }
   std::vector<std::string> variables = environmentWithBus();
   if (variables.empty()) return;
   variables.insert(variables.end(), {"KWIN_WAYLAND_NO_PERMISSION_CHECKS=1",
