@@ -2,10 +2,12 @@
 // The native Wayland desktops: compositors with no Xwayland at all, so
 // their programs can only be Wayland clients.
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "desktop.h"
 #include "desktop_parts.h"
+#include "output_refresh.h"
 
 using namespace desktop_parts;
 
@@ -180,6 +182,17 @@ void Desktop::startKwinNative(const std::string &xvfbDisplay, double scale) {
                                             size.width, size.height),
                                scale);
         return screen_ && !screen_->grab().pixels.empty();
-      }))
+      })) {
     screen_.reset();
+    return;
+  }
+  // Where kwin took another scale than --scale's, every point the hand
+  // gives and every pixel the eyes see would be off.
+  const int whole = outputScale(waylandDisplay_);
+  if (whole != static_cast<int>(std::ceil(scale))) {
+    error_ = "kwin's output is at scale " + std::to_string(whole) +
+             " (rounded up), not " + std::to_string(scale) +
+             "; the end of its log:\n" + logTail();
+    screen_.reset();
+  }
 }
