@@ -17,12 +17,17 @@ namespace {
 // folder.
 constexpr char kSocket[] = "lighting-test";
 
+// A scale as a person writes it: 1.5, not 1.500000.
+std::string shortText(double scale) {
+  std::ostringstream text;
+  text << scale;
+  return text.str();
+}
+
 // kwin 6's settings for its one output window (X11-0) at `scale`.
 std::string kwinOutputAt(double scale) {
-  std::ostringstream scaleText;
-  scaleText << scale;
   return R"([{"name": "outputs", "data": [{"connectorName": "X11-0", "scale": )" +
-         scaleText.str() + R"(}]},
+         shortText(scale) + R"(}]},
  {"name": "setups", "data": [{"lidClosed": false, "outputs": [
    {"enabled": true, "outputIndex": 0, "position": {"x": 0, "y": 0},
     "priority": 0}]}]}]
@@ -191,7 +196,7 @@ void Desktop::startKwinNative(const std::string &xvfbDisplay, double scale) {
   const int whole = outputScale(waylandDisplay_);
   if (whole != static_cast<int>(std::ceil(scale))) {
     error_ = "kwin's output is at scale " + std::to_string(whole) +
-             " (rounded up), not " + std::to_string(scale) +
+             " (rounded up), not " + shortText(scale) +
              "; the end of its log:\n" + logTail();
     screen_.reset();
   }
