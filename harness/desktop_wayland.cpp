@@ -2,10 +2,12 @@
 // The native Wayland desktops: compositors with no Xwayland at all, so
 // their programs can only be Wayland clients.
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "desktop.h"
 #include "desktop_parts.h"
+#include "output_refresh.h"
 
 using namespace desktop_parts;
 
@@ -14,6 +16,23 @@ namespace {
 // The socket the tests' programs connect to, in the desktop's runtime
 // folder.
 constexpr char kSocket[] = "lighting-test";
+
+// A scale as a person writes it: 1.5, not 1.500000.
+std::string shortText(double scale) {
+  std::ostringstream text;
+  text << scale;
+  return text.str();
+}
+
+// kwin 6's settings for its one output window (X11-0) at `scale`.
+std::string kwinOutputAt(double scale) {
+  return R"([{"name": "outputs", "data": [{"connectorName": "X11-0", "scale": )" +
+         shortText(scale) + R"(}]},
+ {"name": "setups", "data": [{"lidClosed": false, "outputs": [
+   {"enabled": true, "outputIndex": 0, "position": {"x": 0, "y": 0},
+    "priority": 0}]}]}]
+)";
+}
 
 }  // namespace
 
@@ -143,11 +162,18 @@ void Desktop::startMutterNative(const std::string &xvfbDisplay) {
 // loads no screenshot effect, so its ScreenShot2 interface is missing.
 // At a scale, its output window has the Xvfb's size in device pixels,
 // and the output a logical size 1/scale of that.
+// kwin 6 keeps its outputs' settings in kwinoutputconfig.json and gives an
+// output it does not find there the scale it guesses (1 for its window),
+// not --scale's; the file, read by kwin 6 only, names the scale too.
 void Desktop::startKwinNative(const std::string &xvfbDisplay, double scale) {
   const ScreenSize size = screenSizeOf(xvfbDisplay);
   const auto logical = [&](int pixels) {
     return std::to_string(static_cast<int>(pixels / scale));
   };
+  if (!write(home_.path() / "kwinoutputconfig.json", kwinOutputAt(scale))) {
+    error_ = "cannot write kwin's output settings in " + home_.path().string();
+    return;
+  }
   std::vector<std::string> variables = environmentWithBus();
   if (variables.empty()) return;
   variables.insert(variables.end(), {"KWIN_WAYLAND_NO_PERMISSION_CHECKS=1",
@@ -179,6 +205,17 @@ void Desktop::startKwinNative(const std::string &xvfbDisplay, double scale) {
                                             size.width, size.height),
                                scale);
         return screen_ && !screen_->grab().pixels.empty();
-      }))
+      })) {
     screen_.reset();
+    return;
+  }
+  // Where kwin took another scale than --scale's, every point the hand
+  // gives and every pixel the eyes see would be off.
+  const int whole = outputScale(waylandDisplay_);
+  if (whole != static_cast<int>(std::ceil(scale))) {
+    error_ = "kwin's output is at scale " + std::to_string(whole) +
+             " (rounded up), not " + shortText(scale) +
+             "; the end of its log:\n" + logTail();
+    screen_.reset();
+  }
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What a Wayland compositor says of its pace: the refresh rate of its
-// first output's current mode, as wl_output tells any client.
+// What a Wayland compositor says of its first output, as wl_output tells
+// any client: the refresh rate of its current mode, and its scale.
 #pragma once
 
 #include <string>
@@ -8,3 +8,7 @@
 // Frames a second (wl_output gives millihertz); 0 where it cannot be
 // reached or gives none.
 double outputRefreshHz(const std::string &socket);
+
+// The whole scale wl_output gives (a fractional one rounded up); 0 where
+// it cannot be reached.
+int outputScale(const std::string &socket);
