@@ -225,8 +225,7 @@ std::vector<std::string> Desktop::programEnvironment() const {
   if (!isNativeWayland(kind_))
     return {"WAYLAND_DISPLAY=" + waylandDisplay_, "LIGHTING_BACKEND=x11"};
   return {"WAYLAND_DISPLAY=" + waylandDisplay_,
-          "XDG_RUNTIME_DIR=" + home_.path().string(),
-          "LIGHTING_BACKEND=wayland"};
+          "XDG_RUNTIME_DIR=" + home_.path().string()};
 }
 
 bool Desktop::startSwayAsNobody(const std::string &config,

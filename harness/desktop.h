@@ -81,10 +81,11 @@ class Desktop {
   // null elsewhere.
   WaylandScreen *screen() const { return screen_.get(); }
   // The environment its programs get over the test's ("NAME=VALUE"): on
-  // a native Wayland desktop its socket and runtime folder, and the
-  // Wayland backend; on one with Xwayland its socket beside the X display,
-  // and the switch to X11, as a user who forced X11 there has them (its
-  // tests are the X11 path's under Xwayland). (Process clears
+  // a native Wayland desktop its socket and runtime folder, as a session
+  // has them (the program takes the native backend by itself); on one
+  // with Xwayland its socket beside the X display, and the switch to X11,
+  // as a user who forced X11 there has them (its tests are the X11 path's
+  // under Xwayland). (Process clears
   // WAYLAND_DISPLAY, WAYLAND_SOCKET and LIGHTING_BACKEND for every other
   // program: a developer's own session never leaks in.)
   std::vector<std::string> programEnvironment() const;

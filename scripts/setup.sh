@@ -135,8 +135,20 @@ install_arm64_packages() {
 }
 
 # Whether the program can show its window in the caller's session: it has
-# an X display.
-session_has_display() { [[ -n "${DISPLAY:-}" ]]; }
+# an X display, or a Wayland compositor's socket that the program takes
+# (WAYLAND_DISPLAY's, in XDG_RUNTIME_DIR unless it is a path, as
+# libwayland finds it; not with LIGHTING_BACKEND=x11).
+session_has_display() {
+  [[ -n "${DISPLAY:-}" ]] && return 0
+  [[ -n "${WAYLAND_DISPLAY:-}" && "${LIGHTING_BACKEND:-}" != x11 ]] ||
+    return 1
+  local socket=$WAYLAND_DISPLAY
+  if [[ "$socket" != /* ]]; then
+    [[ -n "${XDG_RUNTIME_DIR:-}" ]] || return 1
+    socket=$XDG_RUNTIME_DIR/$socket
+  fi
+  [[ -S "$socket" ]]
+}
 
 # ./run.sh's last step, in the checkout: the program it built, on the
 # session's display (with these arguments), or, where there is none, its

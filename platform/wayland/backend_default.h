@@ -5,10 +5,10 @@
 struct wl_display;
 
 // Whether the automatic choice (no LIGHTING_BACKEND) takes Wayland when
-// it can: the one place to switch it. Off until the native backend does
-// all that the X11 one does on the compositors the tests start;
-// LIGHTING_BACKEND=wayland reaches it now.
-inline constexpr bool kNativeWaylandByDefault = false;
+// it can: the one place to switch it. On: in a Wayland session the
+// program is a native client, and LIGHTING_BACKEND=x11 makes it an X11
+// one of Xwayland.
+inline constexpr bool kNativeWaylandByDefault = true;
 
 // The rules of onWayland() with that default given: a connection to the
 // compositor, or nullptr for X11. Ends the program when Wayland is forced

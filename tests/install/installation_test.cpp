@@ -106,7 +106,10 @@ TEST(InstallationTest, ManualPageRendersWithoutWarnings) {
   const Finished render = runToEnd({"man", "--warnings", "-l", page});
   EXPECT_EQ(render.status, 0);
   EXPECT_EQ(render.errors, "");
-  for (const char *section : {"NAME", "CONTROLS", "EXIT STATUS", "DISPLAY"})
+  // And the environment that chooses the window's system, the switch too.
+  for (const char *section :
+       {"NAME", "CONTROLS", "EXIT STATUS", "WAYLAND_DISPLAY", " DISPLAY\n",
+        "LIGHTING_BACKEND"})
     EXPECT_NE(render.output.find(section), std::string::npos) << section;
 }
 

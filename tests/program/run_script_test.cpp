@@ -32,9 +32,9 @@ constexpr char kAppId[] = "io.github.lighting_demo.Lighting";
 enum class Shown { x11Window, waylandWindow, screenshots };
 
 // WAYLAND_DISPLAY's value: unset, empty, the live compositor's socket by
-// its name in the runtime folder (as a session sets it), or a name with
-// no socket there.
-enum class Wayland { unset, empty, live, noSocket };
+// its name in the runtime folder (as a session sets it) or by its path
+// (the runtime folder another), or a name with no socket there.
+enum class Wayland { unset, empty, live, livePath, noSocket };
 
 struct RunCase {
   const char *name;
@@ -46,10 +46,27 @@ struct RunCase {
 };
 
 const std::vector<RunCase> kRunCases = {
+    {"OnlyWaylandDisplay", false, Wayland::live, {}, Shown::waylandWindow},
+    {"BothDisplays", true, Wayland::live, {}, Shown::waylandWindow},
+    {"WaylandDisplayAsAPath",
+     false,
+     Wayland::livePath,
+     {},
+     Shown::waylandWindow},
     {"OnlyDisplay", true, Wayland::unset, {}, Shown::x11Window},
-    {"BothDisplays", true, Wayland::live, {}, Shown::x11Window},
+    {"BothSwitchedToX11",
+     true,
+     Wayland::live,
+     {"LIGHTING_BACKEND=x11"},
+     Shown::x11Window},
     {"NoDisplayAtAll", false, Wayland::unset, {}, Shown::screenshots},
-    {"OnlyWaylandDisplay", false, Wayland::live, {}, Shown::screenshots},
+    {"EmptyWaylandDisplay", false, Wayland::empty, {}, Shown::screenshots},
+    {"NoSuchWaylandSocket", false, Wayland::noSocket, {}, Shown::screenshots},
+    {"WaylandSwitchedToX11",
+     false,
+     Wayland::live,
+     {"LIGHTING_BACKEND=x11"},
+     Shown::screenshots},
 };
 
 class RunScriptTest : public testing::TestWithParam<RunCase> {
@@ -85,6 +102,10 @@ class RunScriptTest : public testing::TestWithParam<RunCase> {
         environment.push_back("XDG_RUNTIME_DIR=" +
                               socket.parent_path().string());
         environment.push_back("WAYLAND_DISPLAY=" + socket.filename().string());
+        break;
+      case Wayland::livePath:
+        environment.push_back("XDG_RUNTIME_DIR=" + runtime_.path().string());
+        environment.push_back("WAYLAND_DISPLAY=" + socket.string());
         break;
       case Wayland::noSocket:
         environment.push_back("XDG_RUNTIME_DIR=" +
@@ -131,7 +152,8 @@ TEST_P(RunScriptTest, ShowsTheProgramWhereTheSessionCan) {
     case Shown::waylandWindow: {
       // sway's own word that the window is a native one of the program's,
       // and the lit cube on its output.
-      EXPECT_TRUE(waitUntil([&] { return swayWindows() == 1; })) << said();
+      waitUntil([&] { return swayWindows() == 1 || running->wait(0ms); });
+      ASSERT_EQ(swayWindows(), 1) << said();
       Image output;
       const bool grey = waitUntil([&] {
         output = sway_->screen()->grab();
