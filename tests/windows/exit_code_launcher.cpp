@@ -34,13 +34,21 @@ std::wstring quoted(const std::wstring &argument) {
   return out + L"\"";
 }
 
-// Starts the program; false, saying why, if Windows (Wine) cannot.
-// Wine's start of a process on a heavily loaded machine once in many runs
-// loses the new process before Wine has made it a Windows one (its Linux
-// process dies before it has told Wine's server it is ready) and
-// CreateProcessW fails with ERROR_INTERNAL_ERROR: nothing of the program
-// has run then, not even its libraries' entries, so it is started once
-// more, saying so. Windows never fails a start so.
+// Whether a failed CreateProcessW is a start Wine lost before any of the
+// program ran: its Linux process died before it told Wine's server it was
+// ready. Wine's server then ends the new process's first thread (made by
+// the parent) with an exit code of its own, which CreateProcessW reads as
+// the start's status: 0 on Wine 8, which CreateProcessW turns into
+// ERROR_INTERNAL_ERROR, and 1 on Wine 10, read as STATUS_WAIT_1 and so
+// ERROR_WAIT_1. Windows fails no start with either.
+bool lostBeforeItRan(DWORD error) {
+  return error == ERROR_INTERNAL_ERROR || error == ERROR_WAIT_1;
+}
+
+// Starts the program; false, saying why, if Windows (Wine) cannot. Wine's
+// start of a process on a heavily loaded machine once in many runs loses
+// the new process before any of it has run, not even its libraries'
+// entries (lostBeforeItRan()): it is started once more, saying so.
 bool start(const wchar_t *program, const std::wstring &commandLine,
            PROCESS_INFORMATION &started) {
   for (int tries = 1;; ++tries) {
@@ -51,15 +59,14 @@ bool start(const wchar_t *program, const std::wstring &commandLine,
                        nullptr, &startup, &started))
       return true;
     const DWORD error = GetLastError();
-    if (error != ERROR_INTERNAL_ERROR || tries == 2) {
+    if (!lostBeforeItRan(error) || tries == 2) {
       std::fprintf(stderr, "exit_code_launcher: CreateProcessW failed: %lu\n",
                    error);
       return false;
     }
     std::fprintf(stderr,
                  "exit_code_launcher: Wine lost the program's start before "
-                 "any of it ran (CreateProcessW: %lu, ERROR_INTERNAL_ERROR); "
-                 "starting it once more\n",
+                 "any of it ran (CreateProcessW: %lu); starting it once more\n",
                  error);
   }
 }

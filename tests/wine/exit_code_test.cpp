@@ -4,8 +4,9 @@
 // last Windows thread has, as the program's is on a loaded machine; started
 // through tests/windows/'s exit_code_launcher, the code Windows saw is
 // read, a non-zero one as well as 0. Wine may lose a start on such a
-// machine before the program runs (CreateProcessW's ERROR_INTERNAL_ERROR):
-// the launcher starts it once more, and fails if that is lost too.
+// machine before the program runs (CreateProcessW fails, with Wine 8's
+// ERROR_INTERNAL_ERROR or Wine 10's ERROR_WAIT_1): the launcher starts
+// it once more, and fails if that is lost too.
 #include "wine_fixture.h"
 
 namespace {
