@@ -82,7 +82,9 @@ void Desktop::startWestonNative(const std::string &xvfbDisplay,
 // It focuses a window that asks by xdg-activation with a valid token (by
 // default it only marks it urgent), as the desktops that honour tokens do.
 // At a scale, its output has the Xvfb's size in device pixels; grim reads
-// those, and the virtual pointer's points are fractions of the output.
+// those, and the virtual pointer's points are fractions of the output. Its
+// refresh is named: sway 1.10 gives a headless output's size alone a
+// refresh of 0 in wl_output, though it draws at 60 Hz.
 void Desktop::startSwayNative(const std::string &xvfbDisplay, int scale) {
   const ScreenSize size = screenSizeOf(xvfbDisplay);
   const fs::path home = home_.path();
@@ -93,7 +95,7 @@ void Desktop::startSwayNative(const std::string &xvfbDisplay, int scale) {
             "focus_on_window_activation focus\n"
             "output HEADLESS-1 resolution " +
                 std::to_string(size.width) + "x" + std::to_string(size.height) +
-                " position 0 0 scale " + std::to_string(scale) +
+                "@60Hz position 0 0 scale " + std::to_string(scale) +
                 "\n"
                 "exec sh -c 'echo \"$WAYLAND_DISPLAY\" > \"" +
                 named.string() + ".part\" && mv \"" + named.string() +
