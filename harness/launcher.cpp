@@ -220,3 +220,8 @@ bool Launcher::hasFocus() {
   return waitUntil([&] { return !s.dispatch(10) || s.focused; }, 1s) &&
          s.focused;
 }
+
+bool Launcher::losesFocus() {
+  State &s = *state_;
+  return waitUntil([&] { return !s.dispatch(10) || !s.focused; }) && !s.focused;
+}

@@ -34,6 +34,9 @@ class Launcher {
   // it has it, within a deadline.
   bool activatedWith(const std::string &token);
   bool hasFocus();
+  // Whether the compositor takes the keyboard focus from its window within
+  // a deadline, as it does once it has taken a request for another's.
+  bool losesFocus();
 
   struct State;  // its connection and window (launcher.cpp)
 

@@ -207,9 +207,13 @@ class NativeActivationTest
   // Whether the program's window (that of `program`) has the keyboard
   // focus: the compositor's list says so where it has one; elsewhere Up,
   // pressed until it ends the program, reaches it (while the launcher has
-  // the focus, Up is the launcher's).
-  bool focusesTheProgram(Process &program) {
+  // the focus, Up is the launcher's). Up only once the launcher has lost
+  // the focus: mutter honours a token only while its serial is that of the
+  // launcher's latest key, so an Up it took before the program's request
+  // would leave the window unfocused for good.
+  bool focusesTheProgram(Process &program, Launcher &launcher) {
     if (listsItsWindows()) return waitUntil([&] { return programIsActive(); });
+    if (!launcher.losesFocus()) return false;
     return waitUntil([&] {
       desktop_->screen()->pressKey("Up");
       return program.wait(100ms) == std::optional<int>(0);
@@ -241,7 +245,7 @@ TEST_P(NativeActivationTest, ALaunchersTokenFocusesTheWindow) {
   } else {
     ASSERT_TRUE(waitUntil([&] { return programWindows() == 1; })) << said();
   }
-  EXPECT_TRUE(focusesTheProgram(secondStart ? *first : *started))
+  EXPECT_TRUE(focusesTheProgram(secondStart ? *first : *started, launcher))
       << (listsItsWindows() ? windowsSaid() : said());
 }
 
