@@ -27,6 +27,7 @@
 
 #include "desktop.h"
 #include "image.h"
+#include "native_desktop.h"
 #include "output_refresh.h"
 #include "process.h"
 #include "program_checks.h"
@@ -123,13 +124,7 @@ void PrintTo(const PaceCase &c, std::ostream *out) { *out << c.name; }
 class NativePacingTest : public testing::TestWithParam<PaceCase> {
  protected:
   void SetUp() override {
-    ASSERT_NE(server_.display(), "") << "Xvfb did not start";
-    const std::optional<DesktopKind> kind = desktopKindUnderTest();
-    ASSERT_TRUE(kind && isNativeWayland(*kind))
-        << "LIGHTING_DESKTOP names no native Wayland desktop";
-    desktop_ = std::make_unique<Desktop>(*kind, server_.display());
-    ASSERT_EQ(desktop_->error(), "");
-    ASSERT_NE(desktop_->screen(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(startNativeDesktopUnderTest(server_, desktop_));
   }
 
   fs::path log() const { return scratch_.path() / "program.log"; }

@@ -101,15 +101,7 @@ class NativeSingleInstanceTest : public testing::Test {
   std::string swayTree() const { return swaymsg({"-t", "get_tree"}).output; }
 
   // How many of the program's windows sway has.
-  int swayWindows() const {
-    const std::string tree = swayTree();
-    const std::string named = std::string("\"app_id\": \"") + kAppId + "\"";
-    int count = 0;
-    for (size_t at = tree.find(named); at != std::string::npos;
-         at = tree.find(named, at + 1))
-      ++count;
-    return count;
-  }
+  int swayWindows() const { return ::swayWindows(*desktop_, kAppId); }
 
   // Whether sway's focused window is the program's: the focused node's
   // own part of the tree names its app_id before the next node begins.

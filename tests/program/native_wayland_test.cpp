@@ -19,6 +19,7 @@
 #include "desktop.h"
 #include "grey_cube.h"
 #include "image.h"
+#include "native_desktop.h"
 #include "process.h"
 #include "program_checks.h"
 #include "program_driver.h"
@@ -45,13 +46,7 @@ class NativeWaylandTest : public testing::Test {
   NativeWaylandTest(int width, int height) : server_(width, height) {}
 
   void SetUp() override {
-    ASSERT_NE(server_.display(), "") << "Xvfb did not start";
-    const std::optional<DesktopKind> kind = desktopKindUnderTest();
-    ASSERT_TRUE(kind && isNativeWayland(*kind))
-        << "LIGHTING_DESKTOP names no native Wayland desktop";
-    desktop_ = std::make_unique<Desktop>(*kind, server_.display());
-    ASSERT_EQ(desktop_->error(), "");
-    ASSERT_NE(desktop_->screen(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(startNativeDesktopUnderTest(server_, desktop_));
   }
 
   WaylandScreen &screen() const { return *desktop_->screen(); }

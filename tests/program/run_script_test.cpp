@@ -124,15 +124,7 @@ class RunScriptTest : public testing::TestWithParam<RunCase> {
   fs::path log() const { return runtime_.path() / "run.log"; }
   std::string said() const { return runToEnd({"cat", log()}).output; }
 
-  int swayWindows() const {
-    const std::string tree = swaymsg(*sway_, {"-t", "get_tree"}).output;
-    const std::string named = std::string("\"app_id\": \"") + kAppId + "\"";
-    int count = 0;
-    for (size_t at = tree.find(named); at != std::string::npos;
-         at = tree.find(named, at + 1))
-      ++count;
-    return count;
-  }
+  int swayWindows() const { return ::swayWindows(*sway_, kAppId); }
 
   Xvfb server_;
   ScratchDirectory checkout_, runtime_;

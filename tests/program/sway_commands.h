@@ -24,3 +24,14 @@ inline Finished swaymsg(const Desktop &desktop,
   command.insert(command.end(), arguments.begin(), arguments.end());
   return runToEnd(command);
 }
+
+// How many windows with that app_id sway has.
+inline int swayWindows(const Desktop &desktop, const char *appId) {
+  const std::string tree = swaymsg(desktop, {"-t", "get_tree"}).output;
+  const std::string named = std::string("\"app_id\": \"") + appId + "\"";
+  int count = 0;
+  for (size_t at = tree.find(named); at != std::string::npos;
+       at = tree.find(named, at + 1))
+    ++count;
+  return count;
+}
