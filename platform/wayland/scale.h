@@ -4,9 +4,9 @@
 // where both are offered (the buffer at the device's size, its viewport at
 // the logical one), else an integer buffer scale: wl_surface's
 // preferred_buffer_scale where wl_surface is version 6, else the largest
-// scale of the outputs the surface is on (of all, while it is on none). The window and its menu follow
-// it; what the program sees (reshape's size, a key's pointer position) is
-// in device pixels, as the X11 side's window pixels are.
+// scale of the outputs the surface is on (of all, while it is on none). The
+// window and its menu follow it; what the program sees (reshape's size, a key's
+// pointer position) is in device pixels, as the X11 side's window pixels are.
 #pragma once
 
 #include <wayland-client.h>
