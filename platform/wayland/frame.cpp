@@ -36,6 +36,21 @@ Size &floatingSize() {
   return size;
 }
 
+// libdecor 0.1 first draws the frame's shadow, a surface above the
+// window's, with no input region: it takes every press on the content
+// (which then opens no menu) until the frame is drawn again, on the
+// compositor's next configure, and the window's next frame shows it (on
+// weston's desktop shell, under load, a press on a window just shown met
+// it). Drawn again at once, by a title changed and given back, the frame
+// has its region from the window's first frame on.
+void drawAgainOnce(libdecor_frame *frame) {
+  static bool drawn = false;
+  if (drawn) return;
+  drawn = true;
+  libdecor_frame_set_title(frame, "");
+  libdecor_frame_set_title(frame, toolkit().title.c_str());
+}
+
 constexpr int kNotFloating =
     LIBDECOR_WINDOW_STATE_MAXIMIZED | LIBDECOR_WINDOW_STATE_FULLSCREEN |
     LIBDECOR_WINDOW_STATE_TILED_LEFT | LIBDECOR_WINDOW_STATE_TILED_RIGHT |
@@ -56,6 +71,7 @@ void configured(libdecor_frame *frame, libdecor_configuration *configuration,
   libdecor_state *content = libdecor_state_new(width, height);
   libdecor_frame_commit(frame, content, configuration);  // acks it
   libdecor_state_free(content);
+  drawAgainOnce(frame);
   // Where the content's corner now is in the window (below the title
   // bar, or at its corner where the frame is hidden: fullscreen).
   int x = 0, y = 0;
