@@ -3,10 +3,13 @@
 #include "desktop.h"
 
 #include <X11/Xlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <regex>
@@ -253,10 +256,31 @@ bool Desktop::startSwayAsNobody(const std::string &config,
   return true;
 }
 
+namespace {
+
+// Whether a server listens on the Unix socket: its file is there from its
+// bind, a moment before it listens, and a client that connects in between
+// is refused (under load, a program started then fell back to X11).
+bool listensOn(const fs::path &socket) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (socket.native().size() >= sizeof address.sun_path) return false;
+  std::strcpy(address.sun_path, socket.c_str());
+  const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (client < 0) return false;
+  const bool connected =
+      connect(client, reinterpret_cast<const sockaddr *>(&address),
+              sizeof address) == 0;
+  close(client);
+  return connected;
+}
+
+}  // namespace
+
 bool Desktop::waitForSocket(const std::string &name) {
   const fs::path socket = home_.path() / name;
   if (!waitFor("Wayland socket " + socket.string(),
-               [&] { return fs::exists(socket); }))
+               [&] { return listensOn(socket); }))
     return false;
   waylandDisplay_ = socket;
   return true;
