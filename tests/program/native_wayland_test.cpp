@@ -101,7 +101,9 @@ class NativeWaylandTest : public testing::Test {
   }
 
   // The menu whose corner is at the press at (x, y): its rectangle, found
-  // from its face; nothing if it is not there.
+  // from its face; nothing if it is not there. A face smaller than a
+  // pointer's arrow is the arrow's white, still at the press where the
+  // compositor draws it (weston) before it follows the move off.
   std::optional<X11Session::Rect> menuAt(int x, int y) const {
     const Image image = screen().grab();
     const int left = x + 1, top = y + 1;  // inside its one-pixel border
@@ -112,6 +114,8 @@ class NativeWaylandTest : public testing::Test {
     while (right < image.width && isMenuFace(image.at(right, top + 2))) ++right;
     while (bottom < image.height && isMenuFace(image.at(left + 2, bottom)))
       ++bottom;
+    constexpr int kArrow = 24;  // more than an arrow's white is wide or tall
+    if (right - left < kArrow || bottom - top < kArrow) return std::nullopt;
     return X11Session::Rect{left, top, right - left, bottom - top};
   }
 
