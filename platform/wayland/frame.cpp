@@ -36,7 +36,7 @@ Size &floatingSize() {
   return size;
 }
 
-// libdecor 0.1 first draws the frame's shadow, a surface above the
+// libdecor (0.1 and 0.2) first draws the frame's shadow, a surface above the
 // window's, with no input region: it takes every press on the content
 // (which then opens no menu) until the frame is drawn again, on the
 // compositor's next configure, and the window's next frame shows it (on
