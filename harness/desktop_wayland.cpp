@@ -125,20 +125,12 @@ void Desktop::startMutterNative(const std::string &xvfbDisplay) {
   variables.push_back(
       "MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(size.width) + "x" +
       std::to_string(size.height));
-  // No zoom and fade as a window opens: for its quarter second a point of
-  // the output is not the point of the window it becomes, and a click
-  // there lands a few pixels away (a menu opens off the press). GNOME's
-  // setting, in a settings file of its own (MUTTER_DEBUG_DISABLE_ANIMATIONS
-  // instead lets mutter 43 hand a click on the window to the frame's
-  // shadow around it).
-  const fs::path settings = home_.path() / "glib-2.0" / "settings";
-  std::error_code made;
-  fs::create_directories(settings, made);
-  if (made ||
-      !write(settings / "keyfile",
-             "[org/gnome/desktop/interface]\nenable-animations=false\n"))
-    return;
-  variables.push_back("GSETTINGS_BACKEND=keyfile");
+  // It zooms and fades in each new window (its default plugin's map
+  // effect, which GNOME's enable-animations does not stop): the tests wait
+  // for the window as it stays. Not MUTTER_DEBUG_DISABLE_ANIMATIONS, the
+  // plugin's own switch: with it mutter 43 gives a press on the content to
+  // the frame's shadow (libdecor's subsurface above it, whose input region
+  // leaves the content out).
   log_ = home_.path() / "mutter.log";
   process_ = std::make_unique<Process>(
       std::vector<std::string>{"mutter", "--wayland", "--nested", "--no-x11",

@@ -39,6 +39,35 @@ bool isMenuFace(Rgb pixel) {
   return pixel.r > 200 && pixel.g > 200 && pixel.b > 200;
 }
 
+bool isBlack(Rgb pixel) { return pixel.r == 0 && pixel.g == 0 && pixel.b == 0; }
+
+// Where the program's black ends, from (x, y) on the cube along (dx, dy):
+// out of the cube, then across the black to the content's edge. None
+// where no pure black follows the cube, as when the window is still
+// fading in over the desktop's backdrop.
+std::optional<std::pair<int, int>> endOfBlack(const Image &image, int x, int y,
+                                              int dx, int dy) {
+  const auto inside = [&](int x, int y) {
+    return x >= 0 && x < image.width && y >= 0 && y < image.height;
+  };
+  while (inside(x, y) && !isBlack(image.at(x, y))) x += dx, y += dy;
+  if (!inside(x, y)) return std::nullopt;
+  while (inside(x + dx, y + dy) && isBlack(image.at(x + dx, y + dy)))
+    x += dx, y += dy;
+  return std::pair{x, y};
+}
+
+// The window as it stays: pure black all around the cube. mutter zooms
+// and fades in a new window (its default plugin's map effect, which
+// GNOME's enable-animations does not stop); a press during it is taken
+// through the zoom, some pixels off the point where the window ends up,
+// and the cube's pixels then are not where it stays.
+bool showsTheWholeWindow(const Image &image, const X11Session::Rect &cube) {
+  const int x = cube.x + cube.width / 2, y = cube.y + cube.height / 2;
+  return endOfBlack(image, x, y, 0, -1) && endOfBlack(image, x, y, -1, 0) &&
+         endOfBlack(image, x, y, 1, 0) && endOfBlack(image, x, y, 0, 1);
+}
+
 class NativeWaylandTest : public testing::Test {
  protected:
   NativeWaylandTest() : NativeWaylandTest(kWidth, kHeight) {}
@@ -63,7 +92,7 @@ class NativeWaylandTest : public testing::Test {
     Image image;
     const bool grey = waitUntil([&] {
       image = screen().grab();
-      return showsGreyCube(image, cube_);
+      return showsGreyCube(image, cube_) && showsTheWholeWindow(image, cube_);
     });
     if (!grey) {
       saveForLooking(image, "output");
@@ -594,25 +623,14 @@ class NativeFrameTest : public NativeWaylandTest {
         drawnPart(image, {0, 0, image.width, image.height});
     if (cube.width <= 0 || cube.height <= 0) return std::nullopt;
     const int midX = cube.x + cube.width / 2, midY = cube.y + cube.height / 2;
-    const auto black = [&](int x, int y) {
-      const Rgb c = image.at(x, y);
-      return c.r == 0 && c.g == 0 && c.b == 0;
-    };
-    // Out of the cube from its middle, then across the black to its end.
-    const auto edge = [&](int x, int y, int dx, int dy) {
-      while (x + dx >= 0 && x + dx < image.width && y + dy >= 0 &&
-             y + dy < image.height && !black(x, y))
-        x += dx, y += dy;
-      while (x + dx >= 0 && x + dx < image.width && y + dy >= 0 &&
-             y + dy < image.height && black(x + dx, y + dy))
-        x += dx, y += dy;
-      return std::pair{x, y};
-    };
-    const int top = edge(midX, midY, 0, -1).second;
-    const int left = edge(midX, midY, -1, 0).first;
-    const int right = edge(midX, midY, 1, 0).first;
-    const int bottom = edge(midX, midY, 0, 1).second;
-    if (top < 1 || left < 0 || right - left < 60) return std::nullopt;
+    const auto up = endOfBlack(image, midX, midY, 0, -1);
+    const auto leftEnd = endOfBlack(image, midX, midY, -1, 0);
+    const auto rightEnd = endOfBlack(image, midX, midY, 1, 0);
+    const auto down = endOfBlack(image, midX, midY, 0, 1);
+    if (!up || !leftEnd || !rightEnd || !down) return std::nullopt;
+    const int top = up->second, left = leftEnd->first;
+    const int right = rightEnd->first, bottom = down->second;
+    if (top < 1 || right - left < 60) return std::nullopt;
     const Rgb face = image.at(left + 1, top - 1);
     int barTop = top - 1;
     while (barTop > 0 && image.at(left + 1, barTop - 1) == face) --barTop;
