@@ -119,7 +119,9 @@ void noteWindowActive(bool active);
 bool createFramedWindow();
 // The window's xdg_surface, the menu's parent: libdecor's or the toolkit's.
 xdg_surface *windowShellSurface();
-// gl_surface.cpp: the EGL context and window surface on `surface`.
+// gl_surface.cpp: EGL's start, on a thread of its own, then the context
+// made current on a window surface on `surface` once it is configured.
+void startGl();
 void createGlSurface();
 void resizeGlSurface();
 // Swaps and waits for the compositor's next frame, with a deadline.
