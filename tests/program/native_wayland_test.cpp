@@ -221,6 +221,22 @@ TEST_F(NativeWaylandTest, UpEndsTheProgramWithStatus0) {
   expectEnd(0);
 }
 
+// EGL starts on a thread of its own while the window is made (and framed,
+// where the compositor draws no frame): its failure there still ends the
+// program with its message, neither a crash nor a hang. GLVND finds no
+// vendor's library at all where it is told of none but a missing file.
+TEST_F(NativeWaylandTest, WithoutEglItSaysSoAndEndsWithStatus1) {
+  std::vector<std::string> environment = desktop_->programEnvironment();
+  environment.push_back("__EGL_VENDOR_LIBRARY_FILENAMES=" +
+                        (scratch_.path() / "no-vendor.json").string());
+  program_ = std::make_unique<Process>(std::vector<std::string>{programPath()},
+                                       "", log(), environment);
+  expectEnd(1);
+  EXPECT_NE(said().find("lighting: EGL cannot draw on this Wayland compositor"),
+            std::string::npos)
+      << said();
+}
+
 // How a hand chooses from the menu: the gestures of the X11 side too, and
 // a finger's taps, as the left button (where the hand has touch: kwin).
 enum class Gesture { clickThenClick, pressDragRelease, tapThenTap };
