@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -219,6 +220,21 @@ TEST_F(NativeWaylandTest, UpEndsTheProgramWithStatus0) {
     return program_->wait(100ms).has_value();
   });
   expectEnd(0);
+}
+
+// libdecor's plugin brings cairo, Pango and its shadow's blur to a start.
+// A window shown fullscreen from its first configure, as on weston's
+// kiosk shell (which draws no frame either), shows no frame and loads
+// none; a framed one loads it (NativeFrameTest).
+TEST_F(NativeWaylandTest, ItsFullscreenWindowLoadsNoFramePlugin) {
+  if (desktopKindUnderTest() != DesktopKind::westonNative)
+    GTEST_SKIP() << "a kiosk shell's fullscreen window";
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  std::ifstream maps("/proc/" + std::to_string(program_->pid()) + "/maps");
+  std::string line, plugin;
+  while (std::getline(maps, line))
+    if (line.find("/libdecor/plugins") != std::string::npos) plugin = line;
+  EXPECT_EQ(plugin, "");
 }
 
 // EGL starts on a thread of its own while the window is made (and framed,
