@@ -225,10 +225,8 @@ TEST_F(NativeWaylandTest, UpEndsTheProgramWithStatus0) {
 // libdecor's plugin brings cairo, Pango and its shadow's blur to a start.
 // A window shown fullscreen from its first configure, as on weston's
 // kiosk shell (which draws no frame either), shows no frame and loads
-// none; a framed one loads it (NativeFrameTest).
+// none; a framed one loads it (NativeFrameTest). On the kiosk shell only.
 TEST_F(NativeWaylandTest, ItsFullscreenWindowLoadsNoFramePlugin) {
-  if (desktopKindUnderTest() != DesktopKind::westonNative)
-    GTEST_SKIP() << "a kiosk shell's fullscreen window";
   ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
   std::ifstream maps("/proc/" + std::to_string(program_->pid()) + "/maps");
   std::string line, plugin;
