@@ -6,11 +6,13 @@
 // the compositor's frame callbacks, with a deadline, so that a window the
 // compositor does not show still runs its loop.
 //
-// EGL's start (the driver's load, the display, the context) runs on a
-// thread of its own while the window is made and configured: libdecor's
-// load and first roundtrips take as long as a good part of it. Mesa's
-// Wayland platform reads and dispatches only a queue of its own, so the
-// toolkit's listeners still run on the main thread alone.
+// Where the window is framed by libdecor, EGL's start (the driver's load,
+// the display, the context) runs on a thread of its own meanwhile:
+// libdecor's load, its plugin's start and its first roundtrips take as
+// long as a good part of it. Mesa's Wayland platform reads and dispatches
+// only a queue of its own, so the toolkit's listeners still run on the
+// main thread alone. Elsewhere EGL starts on the main thread, once the
+// window is configured, with nothing to wait for.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <poll.h>
@@ -163,7 +165,10 @@ void startGl() {
 
 void createGlSurface() {
   Toolkit &t = toolkit();
-  finishGlStart();
+  if (glStarter().joinable())
+    finishGlStart();
+  else
+    glStart() = startEgl(t.connection);
   const GlStart &start = glStart();
   if (start.failure != nullptr) toolkitFailure(start.failure);
   t.eglDisplay = start.display;

@@ -75,7 +75,6 @@ void toolkitFailure(const std::string &what) {
 void bindGlobals() {
   Toolkit &t = toolkit();
   t.connection = waylandConnection();
-  startGl();  // meanwhile
   wl_registry *registry = wl_display_get_registry(t.connection);
   wl_registry_add_listener(registry, &kRegistryListener, nullptr);
   if (wl_display_roundtrip(t.connection) < 0)

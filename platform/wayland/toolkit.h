@@ -123,8 +123,9 @@ void noteWindowActive(bool active);
 bool createFramedWindow();
 // The window's xdg_surface, the menu's parent: libdecor's or the toolkit's.
 xdg_surface *windowShellSurface();
-// gl_surface.cpp: EGL's start, on a thread of its own, then the context
-// made current on a window surface on `surface` once it is configured.
+// gl_surface.cpp: EGL's start on a thread of its own, while the window is
+// framed; then (EGL started here where it was not) the context made
+// current on a window surface on `surface` once it is configured.
 void startGl();
 void createGlSurface();
 void resizeGlSurface();

@@ -123,6 +123,7 @@ void createWindow(const char *title) {
   createToplevel();
   waitForConfigure();
   if (t.frameWanted) {
+    startGl();  // meanwhile
     xdg_toplevel_destroy(t.toplevel);
     xdg_surface_destroy(t.shellSurface);
     t.toplevel = nullptr;

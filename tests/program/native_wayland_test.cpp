@@ -235,10 +235,11 @@ TEST_F(NativeWaylandTest, ItsFullscreenWindowLoadsNoFramePlugin) {
   EXPECT_EQ(plugin, "");
 }
 
-// EGL starts on a thread of its own while the window is made (and framed,
-// where the compositor draws no frame): its failure there still ends the
-// program with its message, neither a crash nor a hang. GLVND finds no
-// vendor's library at all where it is told of none but a missing file.
+// Where libdecor frames the window (weston's desktop shell, mutter), EGL
+// starts on a thread of its own meanwhile: its failure there still ends
+// the program with its message, neither a crash nor a hang, as it does on
+// the main thread elsewhere. GLVND finds no vendor's library at all where
+// it is told of none but a missing file.
 TEST_F(NativeWaylandTest, WithoutEglItSaysSoAndEndsWithStatus1) {
   std::vector<std::string> environment = desktop_->programEnvironment();
   environment.push_back("__EGL_VENDOR_LIBRARY_FILENAMES=" +
