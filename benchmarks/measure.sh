@@ -49,7 +49,7 @@ echo "## CPU time of the paced program under Xvfb"
 "$bin/pacing_benchmark" "${pacing_args[@]}"
 
 echo
-echo "## Start-up as a native Wayland client (weston, kiosk shell, no Xwayland)"
+echo "## Start-up as a native Wayland client (weston, kiosk and desktop shells, no Xwayland)"
 "$bin/wayland_startup_benchmark" "${wayland_startup_args[@]}"
 
 echo

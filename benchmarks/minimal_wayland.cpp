@@ -8,6 +8,11 @@
 // interval 0, then the compositor's frame callback, with a deadline. No
 // seat, menu, decorations or single-instance lookup; the buffer scale is
 // 1, as on the compositor the benchmarks start.
+//
+// Built a second time as the minimal framed program
+// (MINIMAL_WAYLAND_FRAMED): the same, its toplevel in libdecor's frame
+// with the title and a close button, as a minimal program that has a
+// title bar must draw one itself where the compositor draws none.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <poll.h>
@@ -21,6 +26,9 @@
 
 #include "replay.h"
 #include "xdg-shell-client-protocol.h"
+#ifdef MINIMAL_WAYLAND_FRAMED
+#include <libdecor.h>
+#endif
 
 namespace {
 
@@ -65,16 +73,68 @@ void global(void *, wl_registry *registry, uint32_t name, const char *interface,
 void globalRemoved(void *, wl_registry *, uint32_t) {}
 const wl_registry_listener kRegistryListener = {global, globalRemoved};
 
-void surfaceConfigured(void *, xdg_surface *shellSurface, uint32_t serial) {
-  xdg_surface_ack_configure(shellSurface, serial);
-  const int width =
-      window.pendingWidth > 0 ? window.pendingWidth : window.width;
-  const int height =
-      window.pendingHeight > 0 ? window.pendingHeight : window.height;
+// A configure's size; 0: the program's own.
+void configured(int width, int height) {
+  if (width <= 0) width = window.width;
+  if (height <= 0) height = window.height;
   window.resized |= width != window.width || height != window.height;
   window.width = width;
   window.height = height;
   window.configured = true;
+}
+
+#ifdef MINIMAL_WAYLAND_FRAMED
+
+void frameFailed(libdecor *, libdecor_error, const char *message) {
+  fail(message);
+}
+libdecor_interface kContextListener = [] {
+  libdecor_interface listener{};
+  listener.error = frameFailed;
+  return listener;
+}();
+
+void frameConfigured(libdecor_frame *frame,
+                     libdecor_configuration *configuration, void *) {
+  int width = 0, height = 0;
+  if (!libdecor_configuration_get_content_size(configuration, frame, &width,
+                                               &height))
+    width = window.width, height = window.height;
+  libdecor_state *content = libdecor_state_new(width, height);
+  libdecor_frame_commit(frame, content, configuration);  // acks it
+  libdecor_state_free(content);
+  configured(width, height);
+}
+void frameClosed(libdecor_frame *, void *) { std::exit(0); }
+// Every frame is committed anyway, the frame's parts with it.
+void frameCommitAsked(libdecor_frame *, void *) {}
+void popupDismissed(libdecor_frame *, const char *, void *) {}
+libdecor_frame_interface kDecorListener = [] {
+  libdecor_frame_interface listener{};
+  listener.configure = frameConfigured;
+  listener.close = frameClosed;
+  listener.commit = frameCommitAsked;
+  listener.dismiss_popup = popupDismissed;
+  return listener;
+}();
+
+void createToplevel() {
+  libdecor *context = libdecor_new(window.connection, &kContextListener);
+  libdecor_frame *frame = context == nullptr
+                              ? nullptr
+                              : libdecor_decorate(context, window.surface,
+                                                  &kDecorListener, nullptr);
+  if (frame == nullptr) fail("no libdecor frame");
+  libdecor_frame_set_title(frame, "15 - Lighting");
+  libdecor_frame_set_app_id(frame, LIGHTING_APPLICATION_ID);
+  libdecor_frame_map(frame);  // commits the surface: asks for a configure
+}
+
+#else
+
+void surfaceConfigured(void *, xdg_surface *shellSurface, uint32_t serial) {
+  xdg_surface_ack_configure(shellSurface, serial);
+  configured(window.pendingWidth, window.pendingHeight);
 }
 const xdg_surface_listener kSurfaceListener = {surfaceConfigured};
 
@@ -90,6 +150,19 @@ const xdg_toplevel_listener kToplevelListener = [] {
   listener.close = toplevelClosed;
   return listener;
 }();
+
+void createToplevel() {
+  xdg_surface *shellSurface =
+      xdg_wm_base_get_xdg_surface(window.shell, window.surface);
+  xdg_surface_add_listener(shellSurface, &kSurfaceListener, nullptr);
+  xdg_toplevel *toplevel = xdg_surface_get_toplevel(shellSurface);
+  xdg_toplevel_add_listener(toplevel, &kToplevelListener, nullptr);
+  xdg_toplevel_set_title(toplevel, "15 - Lighting");
+  xdg_toplevel_set_app_id(toplevel, LIGHTING_APPLICATION_ID);
+  wl_surface_commit(window.surface);  // no buffer yet: asks for a configure
+}
+
+#endif
 
 // A config of exactly 8 bits a colour with a depth buffer, as the toolkit
 // takes.
@@ -157,14 +230,7 @@ void createWindow() {
   if (window.compositor == nullptr || window.shell == nullptr)
     fail("the compositor has no wl_compositor or xdg_wm_base");
   window.surface = wl_compositor_create_surface(window.compositor);
-  xdg_surface *shellSurface =
-      xdg_wm_base_get_xdg_surface(window.shell, window.surface);
-  xdg_surface_add_listener(shellSurface, &kSurfaceListener, nullptr);
-  xdg_toplevel *toplevel = xdg_surface_get_toplevel(shellSurface);
-  xdg_toplevel_add_listener(toplevel, &kToplevelListener, nullptr);
-  xdg_toplevel_set_title(toplevel, "15 - Lighting");
-  xdg_toplevel_set_app_id(toplevel, LIGHTING_APPLICATION_ID);
-  wl_surface_commit(window.surface);  // no buffer yet: asks for a configure
+  createToplevel();
   while (!window.configured)
     if (wl_display_dispatch(window.connection) < 0) fail("connection lost");
   // Made at the size configured: Mesa's software path sizes its first

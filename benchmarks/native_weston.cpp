@@ -3,6 +3,8 @@
 
 #include <X11/Xutil.h>
 
+#include "wait.h"
+
 namespace {
 
 // What the harness's weston leaves of the Xvfb's screen around its output.
@@ -10,13 +12,22 @@ constexpr int kMargin = 8;
 
 }  // namespace
 
-NativeWeston::NativeWeston(int width, int height)
+NativeWeston::NativeWeston(int width, int height, DesktopKind kind)
     : xvfb_(width + kMargin, height + kMargin),
-      desktop_(DesktopKind::westonNative, xvfb_.display()),
+      desktop_(kind, xvfb_.display()),
       frames_(xvfb_.display()),
       x_(XOpenDisplay(xvfb_.display().c_str())),
       width_(width),
-      height_(height) {}
+      height_(height),
+      empty_(~0ul) {
+  if (!error().empty()) return;
+  // The desktop shell's background (grey, not black) comes from its
+  // helper client a moment after the output shows.
+  waitUntil([&] {
+    return kind != DesktopKind::westonDesktopNative || middlePixel() != 0;
+  });
+  empty_ = middlePixel();
+}
 
 NativeWeston::~NativeWeston() {
   if (x_ != nullptr) XCloseDisplay(x_);
@@ -42,12 +53,17 @@ std::vector<std::string> NativeWeston::environment(
 
 // One pixel, read straight from the X server: cheap enough to ask at
 // every frame without holding back the measure.
-bool NativeWeston::showsClient() const {
+unsigned long NativeWeston::middlePixel() const {
   XImage *image =
       XGetImage(x_, DefaultRootWindow(x_), desktop_.host().x + width_ / 2,
                 desktop_.host().y + height_ / 2, 1, 1, AllPlanes, ZPixmap);
-  if (image == nullptr) return false;
-  const bool shown = (XGetPixel(image, 0, 0) & 0xffffff) != 0;
+  if (image == nullptr) return ~0ul;
+  const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
   XDestroyImage(image);
-  return shown;
+  return pixel;
+}
+
+bool NativeWeston::showsClient() const {
+  const unsigned long pixel = middlePixel();
+  return pixel != ~0ul && pixel != empty_;
 }

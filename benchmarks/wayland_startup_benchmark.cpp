@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Start-up of the real program as a native Wayland client: the time from
-// exec to its first frame on weston's output (weston on an Xvfb, kiosk
-// shell, no Xwayland), against the minimal Wayland program that draws the
-// same first frame with nothing else (minimal_wayland.cpp). The two
-// alternate. Prints medians and program/minimal.
+// exec to its first frame on weston's output (weston on an Xvfb, no
+// Xwayland), against a minimal Wayland program that draws the same first
+// frame with nothing else (minimal_wayland.cpp). On the kiosk shell the
+// window is fullscreen and unframed: the minimal program draws no frame,
+// though the program has loaded libdecor's (weston offers no
+// xdg-decoration). On the desktop shell both show libdecor's frame around
+// the toolkit's default 300x300: the minimal framed program. The two
+// alternate. Prints medians and program/minimal for each.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +50,61 @@ double timeToFirstFrame(const std::string &program, NativeWeston &weston) {
   return elapsed;
 }
 
+struct Row {
+  const char *name;
+  DesktopKind desktop;
+  int width, height;  // the output's
+  const char *minimal;
+};
+
+// The desktop shell's output a little larger than the framed window,
+// which it places at random: the output's middle is in the window's
+// content wherever it goes.
+constexpr Row kRows[] = {
+    {"640x480, kiosk shell, against the minimal program (no frame)",
+     DesktopKind::westonNative, 640, 480, MINIMAL_WAYLAND_PROGRAM},
+    {"300x300 in libdecor's frame, desktop shell, against the minimal "
+     "framed program",
+     DesktopKind::westonDesktopNative, 320, 360,
+     MINIMAL_FRAMED_WAYLAND_PROGRAM},
+};
+
+// One row's line; false where the minimal program showed no first frame.
+bool measureRow(const Row &row, int runs) {
+  NativeWeston weston(row.width, row.height, row.desktop);
+  if (!weston.error().empty()) {
+    std::fprintf(stderr, "wayland_startup_benchmark: %s: %s\n", row.name,
+                 weston.error().c_str());
+    return false;
+  }
+  std::vector<double> program, minimal;
+  // The program's side is left out once it fails (its error is on the
+  // standard error): the minimal one's figure still stands.
+  bool programRuns = true;
+  const bool measured = alternate(runs, [&](bool own) {
+    if (own && !programRuns) return true;
+    const double ms =
+        timeToFirstFrame(own ? LIGHTING_PROGRAM : row.minimal, weston);
+    if (own && ms < 0) programRuns = false;
+    (own ? program : minimal).push_back(ms);
+    return own || ms >= 0;
+  });
+  if (!measured) {
+    std::fprintf(stderr,
+                 "wayland_startup_benchmark: %s: no first frame of the "
+                 "minimal program seen\n",
+                 row.name);
+    return false;
+  }
+  if (!programRuns) {
+    std::printf("| %s | not measured | %.2f | |\n", row.name, median(minimal));
+    return true;
+  }
+  const double p = median(program), m = median(minimal);
+  std::printf("| %s | %.2f | %.2f | %.3f |\n", row.name, p, m, p / m);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
@@ -56,40 +115,15 @@ int main(int argc, char *argv[]) {
     std::fprintf(stderr, "usage: wayland_startup_benchmark [--runs N]\n");
     return 2;
   }
-  NativeWeston weston(640, 480);
-  if (!weston.error().empty()) {
-    std::fprintf(stderr, "wayland_startup_benchmark: %s\n",
-                 weston.error().c_str());
-    return 1;
-  }
-  std::vector<double> program, minimal;
-  // The program's side is left out once it fails (its error is on the
-  // standard error): the minimal one's figure still stands.
-  bool programRuns = true;
-  const bool measured = alternate(runs, [&](bool own) {
-    if (own && !programRuns) return true;
-    const double ms = timeToFirstFrame(
-        own ? LIGHTING_PROGRAM : MINIMAL_WAYLAND_PROGRAM, weston);
-    if (own && ms < 0) programRuns = false;
-    (own ? program : minimal).push_back(ms);
-    return own || ms >= 0;
-  });
-  if (!measured) {
-    std::fprintf(stderr,
-                 "wayland_startup_benchmark: no first frame of the minimal "
-                 "program seen\n");
-    return 1;
-  }
   std::printf(
       "| start-up on weston, exec to first frame (median of %d) | program ms "
       "| minimal ms | program/minimal |\n",
       runs);
-  if (!programRuns) {
-    std::printf("| 640x480, kiosk shell | not measured | %.2f | |\n",
-                median(minimal));
-    return 0;
+  std::fflush(stdout);
+  bool measured = true;
+  for (const Row &row : kRows) {
+    measured = measureRow(row, runs) && measured;
+    std::fflush(stdout);
   }
-  const double p = median(program), m = median(minimal);
-  std::printf("| 640x480, kiosk shell | %.2f | %.2f | %.3f |\n", p, m, p / m);
-  return 0;
+  return measured ? 0 : 1;
 }

@@ -5,12 +5,22 @@
 // through GLVND). Swaps are unpaced by EGL (interval 0) and paced here by
 // the compositor's frame callbacks, with a deadline, so that a window the
 // compositor does not show still runs its loop.
+//
+// Where the window is framed by libdecor, EGL's start (the driver's load,
+// the display, the context) runs on a thread of its own meanwhile:
+// libdecor's load, its plugin's start and its first roundtrips take as
+// long as a good part of it. Mesa's Wayland platform reads and dispatches
+// only a queue of its own, so the toolkit's listeners still run on the
+// main thread alone. Elsewhere EGL starts on the main thread, once the
+// window is configured, with nothing to wait for.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <poll.h>
 #include <wayland-egl.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include "scale.h"
 #include "toolkit.h"
@@ -93,34 +103,82 @@ void waitForFrame(const bool &done) {
   }
 }
 
+// What EGL's start made, or why it failed.
+struct GlStart {
+  EGLenum api = EGL_NONE;
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLConfig config = nullptr;
+  EGLContext context = EGL_NO_CONTEXT;
+  const char *failure = nullptr;
+};
+
+GlStart startEgl(wl_display *connection) {
+  GlStart start;
+  start.display =
+      eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, connection, nullptr);
+  if (start.display == EGL_NO_DISPLAY ||
+      !eglInitialize(start.display, nullptr, nullptr)) {
+    start.failure = "EGL cannot draw on this Wayland compositor";
+    return start;
+  }
+  for (const ContextKind &kind : kContextKinds) {
+    if (!eglBindAPI(kind.api)) continue;
+    start.config = chooseConfig(start.display, kind.renderable);
+    if (start.config == nullptr) continue;
+    const EGLint versioned[] = {EGL_CONTEXT_CLIENT_VERSION, kind.version,
+                                EGL_NONE};
+    start.context =
+        eglCreateContext(start.display, start.config, EGL_NO_CONTEXT,
+                         kind.version ? versioned : nullptr);
+    if (start.context != EGL_NO_CONTEXT) {
+      start.api = kind.api;
+      return start;
+    }
+  }
+  start.failure = "EGL has no OpenGL ES 1 or OpenGL context for a window";
+  return start;
+}
+
+GlStart &glStart() {
+  static GlStart start;
+  return start;
+}
+std::thread &glStarter() {
+  static std::thread starter;
+  return starter;
+}
+
+// Joined before anything tears EGL or the connection down, whichever way
+// the program ends (atexit's handlers run before the libraries' own).
+void finishGlStart() {
+  if (glStarter().joinable()) glStarter().join();
+}
+
 }  // namespace
+
+void startGl() {
+  glStarter() = std::thread([connection = toolkit().connection] {
+    glStart() = startEgl(connection);
+  });
+  std::atexit(finishGlStart);
+}
 
 void createGlSurface() {
   Toolkit &t = toolkit();
-  t.eglDisplay =
-      eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, t.connection, nullptr);
-  if (t.eglDisplay == EGL_NO_DISPLAY ||
-      !eglInitialize(t.eglDisplay, nullptr, nullptr))
-    toolkitFailure("EGL cannot draw on this Wayland compositor");
-  EGLConfig config = nullptr;
-  for (const ContextKind &kind : kContextKinds) {
-    if (!eglBindAPI(kind.api)) continue;
-    config = chooseConfig(t.eglDisplay, kind.renderable);
-    if (config == nullptr) continue;
-    const EGLint versioned[] = {EGL_CONTEXT_CLIENT_VERSION, kind.version,
-                                EGL_NONE};
-    t.eglContext = eglCreateContext(t.eglDisplay, config, EGL_NO_CONTEXT,
-                                    kind.version ? versioned : nullptr);
-    if (t.eglContext != EGL_NO_CONTEXT) break;
-  }
-  if (t.eglContext == EGL_NO_CONTEXT)
-    toolkitFailure("EGL has no OpenGL ES 1 or OpenGL context for a window");
+  if (glStarter().joinable())
+    finishGlStart();
+  else
+    glStart() = startEgl(t.connection);
+  const GlStart &start = glStart();
+  if (start.failure != nullptr) toolkitFailure(start.failure);
+  t.eglDisplay = start.display;
+  t.eglContext = start.context;
   t.eglWindow = wl_egl_window_create(t.surface, devicePixels(t.width),
                                      devicePixels(t.height));
   placeBuffer(t.surface, t.viewport, t.width, t.height);
-  t.eglSurface = eglCreatePlatformWindowSurface(t.eglDisplay, config,
+  t.eglSurface = eglCreatePlatformWindowSurface(t.eglDisplay, start.config,
                                                 t.eglWindow, nullptr);
-  if (t.eglSurface == EGL_NO_SURFACE ||
+  if (t.eglSurface == EGL_NO_SURFACE || !eglBindAPI(start.api) ||
       !eglMakeCurrent(t.eglDisplay, t.eglSurface, t.eglSurface, t.eglContext))
     toolkitFailure("EGL cannot make a window surface current");
   eglSwapInterval(t.eglDisplay, 0);

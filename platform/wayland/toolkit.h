@@ -65,6 +65,7 @@ struct Toolkit {
   EGLSurface eglSurface = EGL_NO_SURFACE;
   int width = 300, height = 300;            // logical, as GLUT's default window
   int pendingWidth = 0, pendingHeight = 0;  // 0: the toolkit's choice
+  bool pendingActive = false, pendingFullscreen = false;
   bool configured = false;
   bool mapped = false;         // its first frame committed
   bool active = false;         // xdg_toplevel's activated state
@@ -74,7 +75,10 @@ struct Toolkit {
   wl_event_queue *frameQueue = nullptr;
   // libdecor's frame (frame.cpp), which then owns the xdg_surface and
   // xdg_toplevel (shellSurface and toplevel stay null); nullptr: none.
+  // Whether the window needs one is known at its first configure
+  // (window.cpp); frameWanted: it does, and is to be made anew in one.
   libdecor_frame *frame = nullptr;
+  bool frameUndecided = true, frameWanted = false;
   SurfacePoint contentAt;  // the surface's corner in the window's geometry
 
   // Input (pointer.cpp, keyboard.cpp, touch.cpp).
@@ -119,7 +123,10 @@ void noteWindowActive(bool active);
 bool createFramedWindow();
 // The window's xdg_surface, the menu's parent: libdecor's or the toolkit's.
 xdg_surface *windowShellSurface();
-// gl_surface.cpp: the EGL context and window surface on `surface`.
+// gl_surface.cpp: EGL's start on a thread of its own, while the window is
+// framed; then (EGL started here where it was not) the context made
+// current on a window surface on `surface` once it is configured.
+void startGl();
 void createGlSurface();
 void resizeGlSurface();
 // Swaps and waits for the compositor's next frame, with a deadline.

@@ -4,6 +4,14 @@
 // by the compositor where it offers to, else framed by libdecor
 // (frame.cpp). Its size comes with each configure; closing it ends the
 // program with status 0, as on X11.
+//
+// libdecor, its plugin with cairo and Pango, and the plugin's start (a
+// blurred shadow) cost a good part of a start, and a window shown
+// fullscreen (a kiosk's) shows no frame: the window is made unframed
+// first, and made anew in libdecor's frame only where its first
+// configure, unacknowledged, finds the compositor decorating nothing and
+// the window not fullscreen. A window first shown fullscreen stays
+// unframed.
 #include <cstdlib>
 #include <cstring>
 
@@ -39,7 +47,13 @@ namespace {
 
 void surfaceConfigured(void *, xdg_surface *shellSurface, uint32_t serial) {
   Toolkit &t = toolkit();
+  if (t.frameUndecided) {
+    t.frameUndecided = false;
+    t.frameWanted = t.decorations == nullptr && !t.pendingFullscreen;
+    if (t.frameWanted) return;  // createWindow makes it anew, framed
+  }
   xdg_surface_ack_configure(shellSurface, serial);
+  noteWindowActive(t.pendingActive);
   windowConfigured(t.pendingWidth, t.pendingHeight);
 }
 const xdg_surface_listener kSurfaceListener = {surfaceConfigured};
@@ -49,14 +63,14 @@ void toplevelConfigured(void *, xdg_toplevel *, int32_t width, int32_t height,
   Toolkit &t = toolkit();
   t.pendingWidth = width;
   t.pendingHeight = height;
-  bool active = false;
+  t.pendingActive = t.pendingFullscreen = false;
   for (size_t at = 0; at + sizeof(uint32_t) <= states->size;
        at += sizeof(uint32_t)) {
     uint32_t state;
     std::memcpy(&state, static_cast<char *>(states->data) + at, sizeof state);
-    active = active || state == XDG_TOPLEVEL_STATE_ACTIVATED;
+    t.pendingActive |= state == XDG_TOPLEVEL_STATE_ACTIVATED;
+    t.pendingFullscreen |= state == XDG_TOPLEVEL_STATE_FULLSCREEN;
   }
-  noteWindowActive(active);
 }
 
 void toplevelClosed(void *, xdg_toplevel *) { std::exit(0); }
@@ -89,6 +103,14 @@ void createToplevel() {
   wl_surface_commit(t.surface);  // no buffer yet: asks for a configure
 }
 
+// Until the window is configured, or is to be made anew in a frame.
+void waitForConfigure() {
+  Toolkit &t = toolkit();
+  while (!t.configured && !t.frameWanted)
+    if (wl_display_dispatch(t.connection) < 0)
+      toolkitFailure("the Wayland compositor closed the connection");
+}
+
 }  // namespace
 
 void createWindow(const char *title) {
@@ -98,10 +120,18 @@ void createWindow(const char *title) {
   wl_surface_add_listener(t.surface, &windowSurfaceListener(), nullptr);
   followWindowScale(t.surface);
   t.viewport = viewportFor(t.surface);
-  if (t.decorations != nullptr || !createFramedWindow()) createToplevel();
-  while (!t.configured)
-    if (wl_display_dispatch(t.connection) < 0)
-      toolkitFailure("the Wayland compositor closed the connection");
+  createToplevel();
+  waitForConfigure();
+  if (t.frameWanted) {
+    startGl();  // meanwhile
+    xdg_toplevel_destroy(t.toplevel);
+    xdg_surface_destroy(t.shellSurface);
+    t.toplevel = nullptr;
+    t.shellSurface = nullptr;
+    t.frameWanted = false;
+    if (!createFramedWindow()) createToplevel();
+    waitForConfigure();
+  }
   // Made at the size configured: Mesa's software path keeps a window's
   // first size for its first frames, and a kiosk shell ends a client whose
   // buffer is larger than the output.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -252,6 +253,36 @@ TEST_F(NativeWaylandTest, UpEndsTheProgramWithStatus0) {
     return program_->wait(100ms).has_value();
   });
   expectEnd(0);
+}
+
+// libdecor's plugin brings cairo, Pango and its shadow's blur to a start.
+// A window shown fullscreen from its first configure, as on weston's
+// kiosk shell (which draws no frame either), shows no frame and loads
+// none; a framed one loads it (NativeFrameTest). On the kiosk shell only.
+TEST_F(NativeWaylandTest, ItsFullscreenWindowLoadsNoFramePlugin) {
+  ASSERT_NO_FATAL_FAILURE(startAndWaitForCube());
+  std::ifstream maps("/proc/" + std::to_string(program_->pid()) + "/maps");
+  std::string line, plugin;
+  while (std::getline(maps, line))
+    if (line.find("/libdecor/plugins") != std::string::npos) plugin = line;
+  EXPECT_EQ(plugin, "");
+}
+
+// Where libdecor frames the window (weston's desktop shell, mutter), EGL
+// starts on a thread of its own meanwhile: its failure there still ends
+// the program with its message, neither a crash nor a hang, as it does on
+// the main thread elsewhere. GLVND finds no vendor's library at all where
+// it is told of none but a missing file.
+TEST_F(NativeWaylandTest, WithoutEglItSaysSoAndEndsWithStatus1) {
+  std::vector<std::string> environment = desktop_->programEnvironment();
+  environment.push_back("__EGL_VENDOR_LIBRARY_FILENAMES=" +
+                        (scratch_.path() / "no-vendor.json").string());
+  program_ = std::make_unique<Process>(std::vector<std::string>{programPath()},
+                                       "", log(), environment);
+  expectEnd(1);
+  EXPECT_NE(said().find("lighting: EGL cannot draw on this Wayland compositor"),
+            std::string::npos)
+      << said();
 }
 
 // How a hand chooses from the menu: the gestures of the X11 side too, and
