@@ -13,6 +13,7 @@
 #include <deque>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "desktop_parts.h"
 
@@ -51,18 +52,9 @@ const std::vector<Desktop::Kind> &Desktop::kinds() {
       {DesktopKind::twm, "Twm", [](D &d, X xvfb) { d.startTwm(xvfb); }},
       {DesktopKind::westonNative, "WestonNative",
        [](D &d, X xvfb) { d.startWestonNative(xvfb, "kiosk-shell.so"); }},
-      // Its windows framed by their clients (weston offers no
-      // xdg-decoration), placed where it chooses, on a plain grey with no
-      // panel, shown and closed with no animation: nothing of its own for
-      // the tests' eyes to take for theirs.
       {DesktopKind::westonDesktopNative, "WestonDesktopNative",
        [](D &d, X xvfb) {
-         d.startWestonNative(xvfb, "desktop-shell.so",
-                             "background-color=0xff404040\n"
-                             "panel-position=none\n"
-                             "startup-animation=none\n"
-                             "animation=none\n"
-                             "close-animation=none\n");
+         d.startWestonNative(xvfb, "desktop-shell.so", kWestonDesktopShell);
        }},
       {DesktopKind::swayNative, "SwayNative",
        [](D &d, X xvfb) { d.startSwayNative(xvfb, 1); }},
@@ -74,6 +66,10 @@ const std::vector<Desktop::Kind> &Desktop::kinds() {
        [](D &d, X xvfb) { d.startKwinNative(xvfb, 1.5); }},
       {DesktopKind::swayNativeScaled, "SwayNativeScaled",
        [](D &d, X xvfb) { d.startSwayNative(xvfb, 2); }},
+      {DesktopKind::westonInKwinNative, "WestonInKwinNative",
+       [](D &d, X xvfb) { d.startWestonInKwin(xvfb); }},
+      {DesktopKind::swayInKwinNative, "SwayInKwinNative",
+       [](D &d, X xvfb) { d.startSwayInKwin(xvfb); }},
   };
   return all;
 }
@@ -90,7 +86,9 @@ bool isNativeWayland(DesktopKind kind) {
          kind == DesktopKind::swayNative || kind == DesktopKind::mutterNative ||
          kind == DesktopKind::kwinNative ||
          kind == DesktopKind::kwinNativeScaled ||
-         kind == DesktopKind::swayNativeScaled;
+         kind == DesktopKind::swayNativeScaled ||
+         kind == DesktopKind::westonInKwinNative ||
+         kind == DesktopKind::swayInKwinNative;
 }
 
 std::optional<DesktopKind> desktopKindUnderTest() {
@@ -127,6 +125,7 @@ Desktop::~Desktop() {
   screen_.reset();  // its connection to the compositor first
   // Asked first, so that it takes its clients (Xwayland) down with it.
   if (process_) process_->stop(2s);
+  if (outer_) outer_->stop(2s);
 }
 
 std::string Desktop::displayNamedInLog(const std::string &pattern) {
@@ -276,6 +275,17 @@ bool listensOn(const fs::path &socket) {
 }
 
 }  // namespace
+
+bool Desktop::waitForSocketNamedIn(const std::string &named) {
+  std::string socket;
+  if (!waitFor("Wayland socket named", [&] {
+        std::istringstream line(contents(named));
+        return bool(line >> socket);
+      }))
+    return false;
+  waylandDisplay_ = home_.path() / socket;
+  return true;
+}
 
 bool Desktop::waitForSocket(const std::string &name) {
   const fs::path socket = home_.path() / name;

@@ -121,15 +121,22 @@ TEST_P(NativeDesktopTest, ShowsAWaylandClientAndTakesItsClick) {
   EXPECT_FALSE(client.wait(0ms).has_value()) << "the client ended";
 }
 
-// Where the hand has touch (kwin's), a tap reaches a client: weston's
-// simple-touch demo paints where it is touched.
+// Where the hand has touch (kwin's, and the compositors' nested in kwin),
+// a tap reaches a client: weston's simple-touch demo paints where it is
+// touched.
 TEST_P(NativeDesktopTest, TakesATapWhereItHasTouch) {
   WaylandScreen &screen = *desktop_->screen();
-  if (GetParam() != DesktopKind::kwinNative &&
-      GetParam() != DesktopKind::kwinNativeScaled) {
+  const DesktopKind kind = GetParam();
+  if (kind != DesktopKind::kwinNative &&
+      kind != DesktopKind::kwinNativeScaled &&
+      kind != DesktopKind::westonInKwinNative &&
+      kind != DesktopKind::swayInKwinNative) {
     EXPECT_FALSE(screen.tap(1, 1));
     return;
   }
+  // sway 1.7 (wlroots 0.15) takes no touch from kwin 5 (nested_screen.cpp).
+  if (kind == DesktopKind::swayInKwinNative && !screen.tap(1, 1))
+    GTEST_SKIP() << "this sway's seat has no touch";
   const int w = screen.width(), h = screen.height();
   const Image empty = screen.grab();
   Process client({"weston-simple-touch"}, "", "",
@@ -184,7 +191,8 @@ TEST_P(NativeDesktopTest, ALaunchersTokenBringsAnotherWindowForward) {
   Launcher below(desktop_->waylandDisplay());
   Launcher launcher(desktop_->waylandDisplay());
   if (GetParam() == DesktopKind::westonNative ||
-      GetParam() == DesktopKind::westonDesktopNative) {
+      GetParam() == DesktopKind::westonDesktopNative ||
+      GetParam() == DesktopKind::westonInKwinNative) {
     EXPECT_FALSE(launcher.ready()) << "weston offers xdg_activation_v1 now";
     return;
   }
@@ -201,7 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DesktopKind::westonNative,
                       DesktopKind::westonDesktopNative, DesktopKind::swayNative,
                       DesktopKind::swayNativeScaled, DesktopKind::mutterNative,
-                      DesktopKind::kwinNative, DesktopKind::kwinNativeScaled),
+                      DesktopKind::kwinNative, DesktopKind::kwinNativeScaled,
+                      DesktopKind::westonInKwinNative,
+                      DesktopKind::swayInKwinNative),
     [](const auto &info) { return nameOf(info.param); });
 
 }  // namespace
