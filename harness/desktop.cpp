@@ -52,9 +52,18 @@ const std::vector<Desktop::Kind> &Desktop::kinds() {
       {DesktopKind::twm, "Twm", [](D &d, X xvfb) { d.startTwm(xvfb); }},
       {DesktopKind::westonNative, "WestonNative",
        [](D &d, X xvfb) { d.startWestonNative(xvfb, "kiosk-shell.so"); }},
+      // Its windows framed by their clients (weston offers no
+      // xdg-decoration), placed where it chooses, on a plain grey with no
+      // panel, shown and closed with no animation: nothing of its own for
+      // the tests' eyes to take for theirs.
       {DesktopKind::westonDesktopNative, "WestonDesktopNative",
        [](D &d, X xvfb) {
-         d.startWestonNative(xvfb, "desktop-shell.so", kWestonDesktopShell);
+         d.startWestonNative(xvfb, "desktop-shell.so",
+                             "background-color=0xff404040\n"
+                             "panel-position=none\n"
+                             "startup-animation=none\n"
+                             "animation=none\n"
+                             "close-animation=none\n");
        }},
       {DesktopKind::swayNative, "SwayNative",
        [](D &d, X xvfb) { d.startSwayNative(xvfb, 1); }},

@@ -37,26 +37,22 @@ bool Desktop::useNestedWindow(const std::string &kwinSocket,
   return screen_ != nullptr;
 }
 
-// weston's desktop shell (weston's touch demo is larger than the kiosk
-// shell's fullscreen on a small output), fullscreen in kwin: its output
-// kwin's size.
+// weston's kiosk shell, fullscreen in kwin: its output kwin's size. (On
+// its desktop shell, the frame libdecor puts above a window takes a touch
+// over the window too until the frame's input region, which leaves the
+// window out, is in place: a tap at the cube just shown at times lands on
+// the frame.)
 void Desktop::startWestonInKwin(const std::string &xvfbDisplay) {
   const std::string kwin = startKwinToNestIn(xvfbDisplay);
-  const fs::path config = home_.path() / "weston.ini";
   if (kwin.empty()) return;
-  if (!write(config, std::string("[shell]\n") + kWestonDesktopShell)) {
-    error_ = "cannot write " + config.string();
-    return;
-  }
   std::vector<std::string> variables = environment();
   variables.push_back("WAYLAND_DISPLAY=" + kwin);
   log_ = home_.path() / "weston.log";
   process_ = std::make_unique<Process>(
-      std::vector<std::string>{"weston", "--backend=wayland-backend.so",
-                               "--fullscreen", "--use-pixman",
-                               "--shell=desktop-shell.so",
-                               "--socket=lighting-nested", "--idle-time=0",
-                               "--config=" + config.string(), "--log=" + log_},
+      std::vector<std::string>{
+          "weston", "--backend=wayland-backend.so", "--fullscreen",
+          "--use-pixman", "--shell=kiosk-shell.so", "--socket=lighting-nested",
+          "--idle-time=0", "--no-config", "--log=" + log_},
       "", home_.path() / "weston.stderr", variables);
   if (waitForSocket("lighting-nested")) useNestedWindow(kwin, "weston");
 }

@@ -28,18 +28,6 @@ namespace fs = std::filesystem;
 // How long a desktop may take to come up, on a busy machine.
 inline constexpr auto kStartUpDeadline = 15s;
 
-// weston's desktop shell as the tests use it (weston.ini's [shell]): its
-// windows framed by their clients (weston offers no xdg-decoration),
-// placed where it chooses, on a plain grey with no panel, shown and closed
-// with no animation: nothing of its own for the tests' eyes to take for
-// theirs.
-inline constexpr char kWestonDesktopShell[] =
-    "background-color=0xff404040\n"
-    "panel-position=none\n"
-    "startup-animation=none\n"
-    "animation=none\n"
-    "close-animation=none\n";
-
 // sway refuses to run as root: it runs as nobody, in a folder of its own.
 inline constexpr int kSwayUser = 65534;
 

@@ -88,7 +88,9 @@ class NativeDesktopTest : public ::testing::TestWithParam<DesktopKind> {
     ASSERT_NE(desktop_->screen(), nullptr);
   }
 
-  Xvfb server_{640, 480};
+  // Tall enough for weston's touch demo (600 x 500), which the kiosk
+  // shell (weston nested in kwin) ends where it is larger than the output.
+  Xvfb server_{640, 520};
   std::unique_ptr<Desktop> desktop_;  // gone before its server
 };
 
