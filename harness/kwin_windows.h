@@ -32,8 +32,7 @@ class KwinWindows {
   };
   std::optional<Rect> geometry(const std::string &appId);
   // Each window kwin lists, its application ID, where it is and whether
-  // it is active,
-  // for a test's failure message.
+  // it is active, for a test's failure message.
   std::string described();
 
   struct State;  // its connection and windows (kwin_windows.cpp)

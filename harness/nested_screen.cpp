@@ -3,7 +3,9 @@
 // of kwin's output (wayland_screen.h).
 #include <wayland-client.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "wayland_screen.h"
 
