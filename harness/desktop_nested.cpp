@@ -37,11 +37,8 @@ bool Desktop::useNestedWindow(const std::string &kwinSocket,
   return screen_ != nullptr;
 }
 
-// weston's kiosk shell, fullscreen in kwin: its output kwin's size. (On
-// its desktop shell, the frame libdecor puts above a window takes a touch
-// over the window too until the frame's input region, which leaves the
-// window out, is in place: a tap at the cube just shown at times lands on
-// the frame.)
+// weston's kiosk shell, fullscreen in kwin: its output kwin's size, and
+// the program's window all of it, unframed, as on a phone.
 void Desktop::startWestonInKwin(const std::string &xvfbDisplay) {
   const std::string kwin = startKwinToNestIn(xvfbDisplay);
   if (kwin.empty()) return;
