@@ -13,6 +13,7 @@
 #include <deque>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "desktop_parts.h"
 
@@ -74,6 +75,10 @@ const std::vector<Desktop::Kind> &Desktop::kinds() {
        [](D &d, X xvfb) { d.startKwinNative(xvfb, 1.5); }},
       {DesktopKind::swayNativeScaled, "SwayNativeScaled",
        [](D &d, X xvfb) { d.startSwayNative(xvfb, 2); }},
+      {DesktopKind::westonInKwinNative, "WestonInKwinNative",
+       [](D &d, X xvfb) { d.startWestonInKwin(xvfb); }},
+      {DesktopKind::swayInKwinNative, "SwayInKwinNative",
+       [](D &d, X xvfb) { d.startSwayInKwin(xvfb); }},
   };
   return all;
 }
@@ -90,7 +95,9 @@ bool isNativeWayland(DesktopKind kind) {
          kind == DesktopKind::swayNative || kind == DesktopKind::mutterNative ||
          kind == DesktopKind::kwinNative ||
          kind == DesktopKind::kwinNativeScaled ||
-         kind == DesktopKind::swayNativeScaled;
+         kind == DesktopKind::swayNativeScaled ||
+         kind == DesktopKind::westonInKwinNative ||
+         kind == DesktopKind::swayInKwinNative;
 }
 
 std::optional<DesktopKind> desktopKindUnderTest() {
@@ -127,6 +134,7 @@ Desktop::~Desktop() {
   screen_.reset();  // its connection to the compositor first
   // Asked first, so that it takes its clients (Xwayland) down with it.
   if (process_) process_->stop(2s);
+  if (outer_) outer_->stop(2s);
 }
 
 std::string Desktop::displayNamedInLog(const std::string &pattern) {
@@ -276,6 +284,17 @@ bool listensOn(const fs::path &socket) {
 }
 
 }  // namespace
+
+bool Desktop::waitForSocketNamedIn(const std::string &named) {
+  std::string socket;
+  if (!waitFor("Wayland socket named", [&] {
+        std::istringstream line(contents(named));
+        return bool(line >> socket);
+      }))
+    return false;
+  waylandDisplay_ = home_.path() / socket;
+  return true;
+}
 
 bool Desktop::waitForSocket(const std::string &name) {
   const fs::path socket = home_.path() / name;

@@ -7,7 +7,9 @@
 // compositor in a window of it (weston, sway, kwin, mutter, each on its
 // X11 backend) with Xwayland for the X clients (desktop_xwayland.cpp). The
 // native Wayland desktops (desktop_wayland.cpp: weston's kiosk and desktop
-// shells, sway, mutter, kwin) run no Xwayland at all, so
+// shells, sway, mutter, kwin; and weston and sway nested in kwin's
+// output for the touch they take from it: desktop_nested.cpp) run no
+// Xwayland at all, so
 // nothing can fall back to X: their programs are Wayland clients, seen
 // and used through a WaylandScreen. LIGHTING_DESKTOP names the one under
 // test (CTest runs the program's tests on each).
@@ -40,8 +42,10 @@ enum class DesktopKind {
   swayNative,
   mutterNative,
   kwinNative,
-  kwinNativeScaled,  // kwinNative at a scale of 1.5
-  swayNativeScaled,  // swayNative at a scale of 2
+  kwinNativeScaled,    // kwinNative at a scale of 1.5
+  swayNativeScaled,    // swayNative at a scale of 2
+  westonInKwinNative,  // weston's kiosk shell nested in kwinNative's output
+  swayInKwinNative,    // sway nested in kwinNative's output
 };
 
 // Its name in test names: "Xvfb", "Openbox", "Weston", … (Desktop::kinds).
@@ -123,10 +127,21 @@ class Desktop {
   void startMutterNative(const std::string &xvfbDisplay);
   // `scale`: device pixels per logical one on its output.
   void startKwinNative(const std::string &xvfbDisplay, double scale);
+  // desktop_nested.cpp
+  void startWestonInKwin(const std::string &xvfbDisplay);
+  void startSwayInKwin(const std::string &xvfbDisplay);
+  // kwin as startKwinNative starts it, to nest a compositor in: its
+  // socket, empty if it did not start.
+  std::string startKwinToNestIn(const std::string &xvfbDisplay);
+  // Waits for the nested compositor's window (application ID `appId`) to
+  // fill kwin's output, then takes kwin's hand and eyes for its own.
+  bool useNestedWindow(const std::string &kwinSocket, const std::string &appId);
   // Waits for the compositor's socket in its runtime folder, and for its
   // output window on the Xvfb (then useOutputWindow).
   bool waitForSocket(const std::string &name);
   bool waitForOutputWindow(const std::string &xvfbDisplay);
+  // Waits for sway to name its socket in the file (swayNamingItsSocket).
+  bool waitForSocketNamedIn(const std::string &named);
 
   bool passesButtonsOn(const std::string &display);
   // The session D-Bus that kwin, xfwm4 and mutter expect, a private one:
@@ -156,6 +171,7 @@ class Desktop {
   std::string errorLog_;  // its standard error, where it is not in its log
   std::unique_ptr<Process> bus_;  // gone after the desktop
   std::unique_ptr<Process> process_;
+  std::unique_ptr<Process> outer_;  // the compositor process_ is nested in
   std::string display_;
   HostScreen host_;
   std::string waylandDisplay_;

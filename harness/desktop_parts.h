@@ -41,6 +41,14 @@ inline bool write(const fs::path &file, const std::string &text) {
   return bool(out << text);
 }
 
+// A line of sway's configuration that writes the name of the socket it
+// made into `named`, whole (written beside it, then moved there).
+inline std::string swayNamingItsSocket(const fs::path &named) {
+  const std::string part = named.string() + ".part";
+  return "exec sh -c 'echo \"$WAYLAND_DISPLAY\" > \"" + part + "\" && mv \"" +
+         part + "\" \"" + named.string() + "\"'\n";
+}
+
 struct ScreenSize {
   int width = 0, height = 0;
 };

@@ -95,20 +95,11 @@ void Desktop::startSwayNative(const std::string &xvfbDisplay, int scale) {
             "focus_on_window_activation focus\n"
             "output HEADLESS-1 resolution " +
                 std::to_string(size.width) + "x" + std::to_string(size.height) +
-                "@60Hz position 0 0 scale " + std::to_string(scale) +
-                "\n"
-                "exec sh -c 'echo \"$WAYLAND_DISPLAY\" > \"" +
-                named.string() + ".part\" && mv \"" + named.string() +
-                ".part\" \"" + named.string() + "\"'\n");
-  if (!written || !startSwayAsNobody(config, {"WLR_BACKENDS=headless"}, ""))
+                "@60Hz position 0 0 scale " + std::to_string(scale) + "\n" +
+                swayNamingItsSocket(named));
+  if (!written || !startSwayAsNobody(config, {"WLR_BACKENDS=headless"}, "") ||
+      !waitForSocketNamedIn(named))
     return;
-  std::string socket;
-  if (!waitFor("Wayland socket named", [&] {
-        std::istringstream line(contents(named));
-        return bool(line >> socket);
-      }))
-    return;
-  waylandDisplay_ = home / socket;
   screen_ = swayScreen(waylandDisplay_, home, size.width, size.height);
   if (!screen_)
     error_ = "sway offers no virtual pointer and keyboard on " +

@@ -16,7 +16,8 @@ struct Window {
   org_kde_plasma_window *proxy = nullptr;
   std::string appId;
   uint32_t flags = 0;
-  bool described = false;  // its initial state all sent
+  KwinWindows::Rect geometry;  // its frame's, on kwin's outputs
+  bool described = false;      // its initial state all sent
 };
 
 }  // namespace
@@ -64,6 +65,9 @@ int windowEvent(const void *, void *target, uint32_t, const wl_message *event,
     window->appId = arguments[0].s ? arguments[0].s : "";
   } else if (name == "state_changed") {
     window->flags = arguments[0].u;
+  } else if (name == "geometry") {
+    window->geometry = {arguments[0].i, arguments[1].i, int(arguments[2].u),
+                        int(arguments[3].u)};
   } else if (name == "initial_state") {
     window->described = true;
   } else if (name == "unmapped") {
@@ -146,12 +150,25 @@ bool KwinWindows::active(const std::string &appId) {
   }) > 0;
 }
 
+std::optional<KwinWindows::Rect> KwinWindows::geometry(
+    const std::string &appId) {
+  if (!state_->update()) return std::nullopt;
+  for (const Window &window : state_->windows)
+    if (window.described && window.appId == appId && window.geometry.width > 0)
+      return window.geometry;
+  return std::nullopt;
+}
+
 std::string KwinWindows::described() {
   if (!state_->update()) return "no list of kwin's windows";
   std::string said = "kwin's windows:";
   for (const Window &window : state_->windows)
     if (window.described)
-      said += " \"" + window.appId + "\"" +
+      said += " \"" + window.appId + "\" at " +
+              std::to_string(window.geometry.x) + ", " +
+              std::to_string(window.geometry.y) + " (" +
+              std::to_string(window.geometry.width) + " x " +
+              std::to_string(window.geometry.height) + ")" +
               (window.flags & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE
                    ? " (active)"
                    : "");

@@ -41,7 +41,8 @@ class WaylandScreen {
   // XTest's hosted screens can).
   virtual bool pressKeys(const std::vector<std::string> &) { return false; }
   // A finger down and up at the point; false where the hand has no touch
-  // (only kwin's fake input has).
+  // (only kwin's fake input has, and the compositors nested in kwin that
+  // take it from there).
   virtual bool tap(int, int) { return false; }
 };
 
@@ -69,3 +70,10 @@ std::unique_ptr<WaylandScreen> swayScreen(const std::string &socket,
 std::unique_ptr<WaylandScreen> kwinScreen(const std::string &socket,
                                           std::unique_ptr<WaylandScreen> eyes,
                                           double scale = 1);
+
+// The output of a compositor nested in kwin's (at the socket), its window
+// over the whole of kwin's output: `kwin` (kwinScreen's) for the hand and
+// the eyes, a tap only where the nested compositor's seat has touch. Null
+// where it offers no seat.
+std::unique_ptr<WaylandScreen> nestedScreen(
+    const std::string &socket, std::unique_ptr<WaylandScreen> kwin);

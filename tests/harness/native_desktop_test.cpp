@@ -88,7 +88,9 @@ class NativeDesktopTest : public ::testing::TestWithParam<DesktopKind> {
     ASSERT_NE(desktop_->screen(), nullptr);
   }
 
-  Xvfb server_{640, 480};
+  // Tall enough for weston's touch demo (600 x 500), which the kiosk
+  // shell (weston nested in kwin) ends where it is larger than the output.
+  Xvfb server_{640, 520};
   std::unique_ptr<Desktop> desktop_;  // gone before its server
 };
 
@@ -121,12 +123,16 @@ TEST_P(NativeDesktopTest, ShowsAWaylandClientAndTakesItsClick) {
   EXPECT_FALSE(client.wait(0ms).has_value()) << "the client ended";
 }
 
-// Where the hand has touch (kwin's), a tap reaches a client: weston's
-// simple-touch demo paints where it is touched.
+// Where the hand has touch (kwin's, and the compositors' nested in kwin),
+// a tap reaches a client: weston's simple-touch demo paints where it is
+// touched.
 TEST_P(NativeDesktopTest, TakesATapWhereItHasTouch) {
   WaylandScreen &screen = *desktop_->screen();
-  if (GetParam() != DesktopKind::kwinNative &&
-      GetParam() != DesktopKind::kwinNativeScaled) {
+  const DesktopKind kind = GetParam();
+  if (kind != DesktopKind::kwinNative &&
+      kind != DesktopKind::kwinNativeScaled &&
+      kind != DesktopKind::westonInKwinNative &&
+      kind != DesktopKind::swayInKwinNative) {
     EXPECT_FALSE(screen.tap(1, 1));
     return;
   }
@@ -184,7 +190,8 @@ TEST_P(NativeDesktopTest, ALaunchersTokenBringsAnotherWindowForward) {
   Launcher below(desktop_->waylandDisplay());
   Launcher launcher(desktop_->waylandDisplay());
   if (GetParam() == DesktopKind::westonNative ||
-      GetParam() == DesktopKind::westonDesktopNative) {
+      GetParam() == DesktopKind::westonDesktopNative ||
+      GetParam() == DesktopKind::westonInKwinNative) {
     EXPECT_FALSE(launcher.ready()) << "weston offers xdg_activation_v1 now";
     return;
   }
@@ -196,12 +203,19 @@ TEST_P(NativeDesktopTest, ALaunchersTokenBringsAnotherWindowForward) {
   EXPECT_TRUE(below.activatedWith(token));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desktops, NativeDesktopTest,
-    ::testing::Values(DesktopKind::westonNative,
-                      DesktopKind::westonDesktopNative, DesktopKind::swayNative,
-                      DesktopKind::swayNativeScaled, DesktopKind::mutterNative,
-                      DesktopKind::kwinNative, DesktopKind::kwinNativeScaled),
-    [](const auto &info) { return nameOf(info.param); });
+// sway nested in kwin only where it takes kwin's touch (tests/CMakeLists.txt).
+const DesktopKind kDesktops[] = {
+    DesktopKind::westonNative,     DesktopKind::westonDesktopNative,
+    DesktopKind::swayNative,       DesktopKind::swayNativeScaled,
+    DesktopKind::mutterNative,     DesktopKind::kwinNative,
+    DesktopKind::kwinNativeScaled, DesktopKind::westonInKwinNative,
+#ifdef NESTED_SWAY_HAS_TOUCH
+    DesktopKind::swayInKwinNative,
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, NativeDesktopTest,
+                         ::testing::ValuesIn(kDesktops),
+                         [](const auto &info) { return nameOf(info.param); });
 
 }  // namespace
