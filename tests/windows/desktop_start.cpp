@@ -6,11 +6,14 @@
 // window, waits 10 s at most (its WaitForInputIdle); past that the program
 // gets a desktop window without a display driver ("The explorer process
 // failed to start"), fails to make its window, and so does every later one
-// of the session. A heavily loaded machine can take longer.
+// of the session. A heavily loaded machine can take longer. A start of it
+// Wine loses is made once more (lost_start.h).
 #include <windows.h>
 
 #include <cstdio>
 #include <cwchar>
+
+#include "lost_start.h"
 
 int wmain(int argc, wchar_t **argv) {
   wchar_t *end = nullptr;
@@ -19,17 +22,11 @@ int wmain(int argc, wchar_t **argv) {
     std::fprintf(stderr, "usage: desktop_start MILLISECONDS\n");
     return 2;
   }
-  wchar_t commandLine[] = L"\"C:\\windows\\system32\\explorer.exe\" /desktop";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(L"C:\\windows\\system32\\explorer.exe", commandLine,
-                      nullptr, nullptr, FALSE, 0, nullptr,
-                      L"C:\\windows\\system32", &startup, &started)) {
-    std::fprintf(stderr, "desktop_start: CreateProcessW failed: %lu\n",
-                 GetLastError());
+  if (!startProgram("desktop_start", L"C:\\windows\\system32\\explorer.exe",
+                    L"\"C:\\windows\\system32\\explorer.exe\" /desktop", FALSE,
+                    L"C:\\windows\\system32", started))
     return 1;
-  }
   CloseHandle(started.hThread);
   const DWORD waited = WaitForInputIdle(started.hProcess, timeout);
   CloseHandle(started.hProcess);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Preloaded into Wine by slow_desktop_test: Wine's desktop process
+// Preloaded into Wine by wine_desktop_test: Wine's desktop process
 // (explorer.exe) opens its X display 11 s late, longer than the 10 s a
 // program that starts it waits for it, as it can be on a heavily loaded
 // machine. A stand-in at a seam the tests cannot reach otherwise: that
