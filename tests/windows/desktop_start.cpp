@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Starts Wine's desktop process, explorer.exe /desktop, as Wine starts it
-// for a session's first window, and waits until it takes input, for at
-// most the milliseconds given: the Wine tests' programs then find the
-// desktop made. Wine's own start of it, from inside a program's first
-// window, waits 10 s at most (its WaitForInputIdle); past that the program
-// gets a desktop window without a display driver ("The explorer process
-// failed to start"), fails to make its window, and so does every later one
-// of the session. A heavily loaded machine can take longer. A start of it
-// Wine loses is made once more (lost_start.h).
+// for a session's first window, waits until it takes input, for at most
+// the milliseconds given, says "desktop ready" and runs until it is ended:
+// the Wine tests' programs then find the desktop made, and the session
+// (Wine ends its desktop a few seconds after its last program) stays up
+// while this runs. Wine's own start of the desktop, from inside a
+// program's first window, waits 10 s at most (its WaitForInputIdle); past
+// that the program gets a desktop window without a display driver ("The
+// explorer process failed to start"), fails to make its window, and so
+// does every later one of the session. A heavily loaded machine can take
+// longer. A start of it Wine loses is made once more (lost_start.h).
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -16,6 +20,7 @@
 #include "lost_start.h"
 
 int wmain(int argc, wchar_t **argv) {
+  _setmode(_fileno(stdout), _O_BINARY);  // lines end in \n alone
   wchar_t *end = nullptr;
   const unsigned long timeout = argc == 2 ? std::wcstoul(argv[1], &end, 10) : 0;
   if (argc != 2 || end == argv[1] || *end != L'\0') {
@@ -37,5 +42,8 @@ int wmain(int argc, wchar_t **argv) {
                  timeout, waited);
     return 1;
   }
+  std::printf("desktop ready\n");
+  std::fflush(stdout);
+  Sleep(INFINITE);
   return 0;
 }

@@ -68,30 +68,36 @@ class WineTest : public ::testing::Test {
     ASSERT_EQ(startWineDesktop(), "");
   }
 
-  // Wine's server for the prefix, kept up until the prefix goes (else it
-  // ends its desktop a few seconds after the last program), and its
-  // desktop, made and taking input before the test starts a program: a
-  // program that finds none starts it and waits only 10 s for it
-  // (desktop_start.cpp). The error, or "".
+  // Wine's desktop, made and taking input before the test starts a
+  // program (a program that finds none starts it and waits only 10 s for
+  // it), and held for the test (desktop_start.cpp). The error, or "".
   std::string startWineDesktop() {
-    Process wineServer(prefix_.serverCommand({"--persistent"}), "",
-                       "/dev/null");
-    if (wineServer.wait(30s) != 0) return "Wine's server did not start";
     // Its output to a file: the desktop keeps what it inherits open.
     const std::filesystem::path log =
         prefix_.path().parent_path() / "desktop-start.log";
     const std::chrono::milliseconds wait = patient(20s);
-    Process desktop({wineLoader(), windowsTest("desktop_start"),
-                     std::to_string(wait.count())},
-                    server_.display(), log.string(), environment());
-    const std::optional<int> status = desktop.wait(30s);
-    if (status == 0) return "";
-    std::ifstream in(log);
-    std::stringstream errors;
-    errors << in.rdbuf();
-    return "desktop_start: " +
-           (status ? "ended with " + std::to_string(*status) : "runs on") +
-           ": " + errors.str();
+    session_ = std::make_unique<Process>(
+        std::vector<std::string>{wineLoader(), windowsTest("desktop_start"),
+                                 std::to_string(wait.count())},
+        server_.display(), log.string(), environment());
+    auto written = [&] {
+      std::ifstream in(log);
+      std::stringstream text;
+      text << in.rdbuf();
+      return text.str();
+    };
+    std::optional<int> ended;
+    const bool ready = waitUntil(
+        [&] {
+          ended = session_->wait(0ms);
+          return ended ||
+                 written().find("desktop ready\n") != std::string::npos;
+        },
+        30s);
+    if (ready && !ended) return "";
+    return "desktop_start " +
+           (ended ? "ended with " + std::to_string(*ended) : "not ready") +
+           ": " + written();
   }
 
   // The environment of the test's Windows programs: the prefix's and the
@@ -228,6 +234,7 @@ class WineTest : public ::testing::Test {
 
   Xvfb server_;
   WinePrefix prefix_;  // its Windows processes end before the server
+  std::unique_ptr<Process> session_;  // desktop_start, holding the session
   std::unique_ptr<Desktop> desktop_;
   std::unique_ptr<X11Session> x_;
   std::vector<std::string> extraEnvironment_;
