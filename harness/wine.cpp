@@ -33,9 +33,13 @@ std::string wineServer() {
 }
 
 std::vector<std::string> wineEnvironment(const fs::path &prefix) {
-  // No messages of Wine's own, and no desktop integration (menus, file
-  // associations) written for the programs it runs.
-  return {"WINEPREFIX=" + prefix.string(), "WINEDEBUG=-all",
+  // No messages of Wine's own unless LIGHTING_WINEDEBUG gives its channels
+  // (WINEDEBUG's form, for looking into a failure), and no desktop
+  // integration (menus, file associations) written for the programs it
+  // runs.
+  const char *channels = getenv("LIGHTING_WINEDEBUG");
+  return {"WINEPREFIX=" + prefix.string(),
+          std::string("WINEDEBUG=") + (channels ? channels : "-all"),
           "WINEDLLOVERRIDES=winemenubuilder.exe=d;mscoree=d;mshtml=d"};
 }
 

@@ -6,11 +6,14 @@
 // after its last Windows thread has (Mesa's threads torn down on a loaded
 // machine), so the status Linux reports can be 137 where Windows saw 0;
 // the file, written before this launcher ends, holds what Windows saw.
-// A start Wine loses before the program runs is made once more (start()).
+// A start Wine loses before the program runs is made once more
+// (lost_start.h).
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
+
+#include "lost_start.h"
 
 namespace {
 
@@ -34,43 +37,6 @@ std::wstring quoted(const std::wstring &argument) {
   return out + L"\"";
 }
 
-// Whether a failed CreateProcessW is a start Wine lost before any of the
-// program ran: its Linux process died before it told Wine's server it was
-// ready. Wine's server then ends the new process's first thread (made by
-// the parent) with an exit code of its own, which CreateProcessW reads as
-// the start's status: 0 on Wine 8, which CreateProcessW turns into
-// ERROR_INTERNAL_ERROR, and 1 on Wine 10, read as STATUS_WAIT_1 and so
-// ERROR_WAIT_1. Windows fails no start with either.
-bool lostBeforeItRan(DWORD error) {
-  return error == ERROR_INTERNAL_ERROR || error == ERROR_WAIT_1;
-}
-
-// Starts the program; false, saying why, if Windows (Wine) cannot. Wine's
-// start of a process on a heavily loaded machine once in many runs loses
-// the new process before any of it has run, not even its libraries'
-// entries (lostBeforeItRan()): it is started once more, saying so.
-bool start(const wchar_t *program, const std::wstring &commandLine,
-           PROCESS_INFORMATION &started) {
-  for (int tries = 1;; ++tries) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    std::wstring line = commandLine;  // CreateProcessW may write to it
-    if (CreateProcessW(program, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       nullptr, &startup, &started))
-      return true;
-    const DWORD error = GetLastError();
-    if (!lostBeforeItRan(error) || tries == 2) {
-      std::fprintf(stderr, "exit_code_launcher: CreateProcessW failed: %lu\n",
-                   error);
-      return false;
-    }
-    std::fprintf(stderr,
-                 "exit_code_launcher: Wine lost the program's start before "
-                 "any of it ran (CreateProcessW: %lu); starting it once more\n",
-                 error);
-  }
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t **argv) {
@@ -83,7 +49,9 @@ int wmain(int argc, wchar_t **argv) {
   for (int i = 2; i < argc; ++i)
     commandLine += (i > 2 ? L" " : L"") + quoted(argv[i]);
   PROCESS_INFORMATION started{};
-  if (!start(argv[2], commandLine, started)) return 127;
+  if (!startProgram("exit_code_launcher", argv[2], commandLine, TRUE, nullptr,
+                    started))
+    return 127;
   CloseHandle(started.hThread);
   DWORD code = 0;
   if (WaitForSingleObject(started.hProcess, INFINITE) != WAIT_OBJECT_0 ||

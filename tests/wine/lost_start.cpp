@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Preloaded into Wine by exit_code_test: the Linux process Wine starts
-// for the Windows program LIGHTING_LOST_START names ("cmd.exe") dies,
-// killed, before Wine has made it a Windows process, as a start of
-// Wine's dies on a heavily loaded machine (the parent's CreateProcessW
-// then fails, with ERROR_INTERNAL_ERROR on Wine 8 and ERROR_WAIT_1 on
-// Wine 10, and nothing of the program has run). Only the first such
-// start dies where LIGHTING_LOST_START_MARK names a file that does not
-// exist yet (made then); every one where it is unset. A stand-in at a
-// seam the tests cannot reach otherwise: that load cannot be made to
-// order.
+// Preloaded into Wine by exit_code_test and wine_desktop_test: the Linux
+// process Wine starts for the Windows program LIGHTING_LOST_START names
+// ("cmd.exe", "explorer.exe") dies, killed, before Wine has made it a
+// Windows process, as a start of Wine's dies on a heavily loaded machine
+// (the parent's CreateProcessW then fails, with ERROR_INTERNAL_ERROR on
+// Wine 8 and ERROR_WAIT_1 on Wine 10, and nothing of the program has
+// run). Only the first such start dies where LIGHTING_LOST_START_MARK
+// names a file that does not exist yet (made then); every one where it is
+// unset. A stand-in at a seam the tests cannot reach otherwise: that load
+// cannot be made to order.
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -64,6 +65,48 @@ class WineTest : public ::testing::Test {
     ASSERT_TRUE(desktop_->error().empty()) << desktop_->error();
     x_ = std::make_unique<X11Session>(server_.display());
     ASSERT_NE(x_->display(), nullptr);
+    ASSERT_EQ(startWineDesktop(), "");
+  }
+
+  // Wine's desktop, made and taking input before the test starts a
+  // program (a program that finds none starts it and waits only 10 s for
+  // it), and held for the test (desktop_start.cpp). The error, or "".
+  std::string startWineDesktop() {
+    // Its output to a file: the desktop keeps what it inherits open.
+    const std::filesystem::path log =
+        prefix_.path().parent_path() / "desktop-start.log";
+    const std::chrono::milliseconds wait = patient(20s);
+    session_ = std::make_unique<Process>(
+        std::vector<std::string>{wineLoader(), windowsTest("desktop_start"),
+                                 std::to_string(wait.count())},
+        server_.display(), log.string(), environment());
+    auto written = [&] {
+      std::ifstream in(log);
+      std::stringstream text;
+      text << in.rdbuf();
+      return text.str();
+    };
+    std::optional<int> ended;
+    const bool ready = waitUntil(
+        [&] {
+          ended = session_->wait(0ms);
+          return ended ||
+                 written().find("desktop ready\n") != std::string::npos;
+        },
+        30s);
+    if (ready && !ended) return "";
+    return "desktop_start " +
+           (ended ? "ended with " + std::to_string(*ended) : "not ready") +
+           ": " + written();
+  }
+
+  // The environment of the test's Windows programs: the prefix's and the
+  // test's own entries, given before SetUp.
+  std::vector<std::string> environment() const {
+    std::vector<std::string> entries = prefix_.environment();
+    entries.insert(entries.end(), extraEnvironment_.begin(),
+                   extraEnvironment_.end());
+    return entries;
   }
 
   // A Windows program under Wine with these arguments, on the test's
@@ -73,8 +116,8 @@ class WineTest : public ::testing::Test {
                                const StartGate *gate = nullptr) {
     std::vector<std::string> argv = {wineLoader(), program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return std::make_unique<Process>(argv, server_.display(), "",
-                                     prefix_.environment(), gate);
+    return std::make_unique<Process>(argv, server_.display(), "", environment(),
+                                     gate);
   }
   std::unique_ptr<Process> start(const std::vector<std::string> &arguments = {},
                                  const StartGate *gate = nullptr) {
@@ -94,7 +137,7 @@ class WineTest : public ::testing::Test {
       const std::vector<std::string> &environment = {}) {
     std::vector<std::string> argv = {windowsProgram};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> entries = prefix_.environment();
+    std::vector<std::string> entries = this->environment();
     entries.insert(entries.end(), environment.begin(), environment.end());
     const std::filesystem::path codeFile =
         prefix_.path().parent_path() /
@@ -116,8 +159,7 @@ class WineTest : public ::testing::Test {
                     const std::vector<std::string> &arguments = {},
                     const std::vector<std::string> &environment = {}) {
     std::vector<std::string> argv = {"env", "DISPLAY=" + server_.display()};
-    for (const std::string &entry : prefix_.environment())
-      argv.push_back(entry);
+    for (const std::string &entry : this->environment()) argv.push_back(entry);
     argv.insert(argv.end(), environment.begin(), environment.end());
     argv.push_back(wineLoader());
     argv.push_back(program);
@@ -192,7 +234,9 @@ class WineTest : public ::testing::Test {
 
   Xvfb server_;
   WinePrefix prefix_;  // its Windows processes end before the server
+  std::unique_ptr<Process> session_;  // desktop_start, holding the session
   std::unique_ptr<Desktop> desktop_;
   std::unique_ptr<X11Session> x_;
+  std::vector<std::string> extraEnvironment_;
   int codeFiles_ = 0;  // made by runChecked
 };
