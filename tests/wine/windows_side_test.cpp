@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The Windows side's own tests (tests/windows/), run under Wine: the
-// platform tables against Windows' calls, and the entry's argument vector
-// with its real module path, from a short path, from one of MAX_PATH
-// units or more and from one with letters no legacy code page has all of.
+// platform tables against Windows' calls (with a death test's start Wine
+// loses too), and the entry's argument vector with its real module path,
+// from a short path, from one of MAX_PATH units or more and from one with
+// letters no legacy code page has all of.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "scratch_directory.h"
 #include "wine_fixture.h"
@@ -13,11 +15,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST_F(WineTest, ThePlatformTablesAnswerAsWindowsDoes) {
-  const Finished run = runToEnd(windowsTest("windows_platform_tests"));
+struct PlatformRun {
+  const char *name;
+  bool deathTestStartLost;  // Wine loses the first one (lost_start.cpp)
+  friend void PrintTo(const PlatformRun &r, std::ostream *out) {
+    *out << r.name;
+  }
+};
+
+class WindowsPlatformTest : public WineTest,
+                            public ::testing::WithParamInterface<PlatformRun> {
+};
+
+// A death test's start that Wine loses is made once more
+// (death_test_start.cpp): GoogleTest would end the whole run.
+TEST_P(WindowsPlatformTest, ThePlatformTablesAnswerAsWindowsDoes) {
+  std::vector<std::string> environment;
+  if (GetParam().deathTestStartLost)
+    environment = {
+        "LD_PRELOAD=" LIGHTING_LOST_START_LIBRARY,
+        "LIGHTING_LOST_START=windows_platform_tests.exe",
+        "LIGHTING_LOST_START_ARGUMENT=--gtest_internal_run_death_test=",
+        "LIGHTING_LOST_START_MARK=" +
+            (prefix_.path().parent_path() / "lost-start").string()};
+  const Finished run =
+      runToEnd(windowsTest("windows_platform_tests"), {}, environment);
   expectTestsPassed(run);
   EXPECT_NE(run.output.find("[  PASSED  ]"), std::string::npos) << run.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, WindowsPlatformTest,
+                         ::testing::Values(PlatformRun{"AsStarted", false},
+                                           PlatformRun{"DeathTestStartLost",
+                                                       true}),
+                         [](const auto &info) { return info.param.name; });
 
 struct Folder {
   const char *name;
